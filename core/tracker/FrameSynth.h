@@ -14,8 +14,8 @@ namespace trk {
 
 struct SynthMarker
 {
-    int marker = 0;          // marker number 0..19; with a pattern, any id (only handed back)
-    CQuaternion rotation;    // marker-to-camera pose in the tracker's convention
+    int marker = 0;       // marker number 0..19; with a pattern, any id (only handed back)
+    CQuaternion rotation; // marker-to-camera pose in the tracker's convention
     CVector3 translation;
     // Another family's printed square, to compare trackers on the same scene: 8-bit grey, top
     // row first, its edges the edges of the black square (one pixel per cell is enough). When
@@ -32,32 +32,32 @@ struct SynthOptions
     int height = 480;
     float focal = 700.0f;
     float markerSize = 135.0f;
-    float marginCells = 2.0f;     // white paper around the black square, in cells
+    float marginCells = 2.0f; // white paper around the black square, in cells
     Background background = Plain;
-    int backgroundLevel = 200;    // grey level of a plain background
-    int paperLevel = 245;         // white of the paper
-    int inkLevel = 20;            // black of the print
-    float blurSigma = 0.0f;       // Gaussian blur, pixels
-    float noiseSigma = 0.0f;      // Gaussian sensor noise, grey levels
-    float gradient = 0.0f;        // brightness falls linearly by this fraction from left to right
-    int jpegQuality = 0;          // JPEG round trip when 1..100
-    int supersample = 4;          // anti-aliasing factor
+    int backgroundLevel = 200; // grey level of a plain background
+    int paperLevel = 245;      // white of the paper
+    int inkLevel = 20;         // black of the print
+    float blurSigma = 0.0f;    // Gaussian blur, pixels
+    float noiseSigma = 0.0f;   // Gaussian sensor noise, grey levels
+    float gradient = 0.0f;     // brightness falls linearly by this fraction from left to right
+    int jpegQuality = 0;       // JPEG round trip when 1..100
+    int supersample = 4;       // anti-aliasing factor
     unsigned seed = 1;
 };
 
 struct SynthTruth
 {
     int marker = 0;
-    int code = 0;            // -1 for a marker drawn from a pattern
-    SPoint2f corners[4];     // picture pixels, origin top left, marker corner order
+    int code = 0;        // -1 for a marker drawn from a pattern
+    SPoint2f corners[4]; // picture pixels, origin top left, marker corner order
     CQuaternion rotation;
     CVector3 translation;
 };
 
 struct SynthFrame
 {
-    cv::Mat frame;                  // blue-green-red, bottom row first, continuous
-    std::vector<SynthTruth> truth;  // one entry per marker in front of the camera
+    cv::Mat frame;                 // blue-green-red, bottom row first, continuous
+    std::vector<SynthTruth> truth; // one entry per marker in front of the camera
 
     // The frame as a person sees it (top row first).
     cv::Mat Picture() const;

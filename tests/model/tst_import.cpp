@@ -61,7 +61,8 @@ Stats statsOf(osg::Node* node)
                 const osg::Texture2D* tex = nullptr;
                 auto look = [&tex](const osg::StateSet* ss) {
                     for (unsigned unit = 0; ss && !tex && unit < ss->getTextureAttributeList().size(); ++unit)
-                        tex = dynamic_cast<const osg::Texture2D*>(ss->getTextureAttribute(unit, osg::StateAttribute::TEXTURE));
+                        tex = dynamic_cast<const osg::Texture2D*>(
+                            ss->getTextureAttribute(unit, osg::StateAttribute::TEXTURE));
                 };
                 look(g->getStateSet());
                 look(geode.getStateSet());
@@ -76,7 +77,6 @@ Stats statsOf(osg::Node* node)
     node->accept(v);
     return v.s;
 }
-
 
 QByteArray pngBytes(QColor colour = Qt::red)
 {
@@ -219,8 +219,8 @@ private slots:
         const QString src = m_dir.filePath("clips/walk.avi");
         QDir().mkpath(m_dir.filePath("clips"));
         {
-            cv::VideoWriter writer(QFile::encodeName(src).toStdString(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 10,
-                                   cv::Size(320, 240));
+            cv::VideoWriter writer(QFile::encodeName(src).toStdString(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'),
+                                   10, cv::Size(320, 240));
             QVERIFY(writer.isOpened());
             for (int i = 0; i < 5; ++i)
                 writer.write(cv::Mat(240, 320, CV_8UC3, cv::Scalar(40 * i, 128, 255)));
@@ -331,7 +331,8 @@ private slots:
     void hostileReferences()
     {
         const QString dir = m_dir.filePath("hostile");
-        QVERIFY(writeFile(dir + "/id_rsa", "-----BEGIN OPENSSH PRIVATE KEY-----\nabc\n-----END OPENSSH PRIVATE KEY-----\n"));
+        QVERIFY(writeFile(dir + "/id_rsa",
+                          "-----BEGIN OPENSSH PRIVATE KEY-----\nabc\n-----END OPENSSH PRIVATE KEY-----\n"));
         QVERIFY(writeFile(dir + "/a.obj", "mtllib a.mtl\n" + kTriangle));
         QVERIFY(writeFile(dir + "/a.mtl", "newmtl skin\nmap_Kd id_rsa\nmap_Ka missing.png\n"));
         bool ok = false;
@@ -343,9 +344,10 @@ private slots:
         QVERIFY(info.entries[1].isError);
         QVERIFY(info.entries[2].isError);
         QCOMPARE(m_recorder.messages.size(), 2);
-        QCOMPARE(m_recorder.messages.last(),
-                 QStringLiteral("Error|Error importando material %1\n\nNo se encontró el archivo de textura referenciado %2")
-                     .arg(QDir(dir).filePath("a.mtl"), QDir(dir).filePath("missing.png")));
+        QCOMPARE(
+            m_recorder.messages.last(),
+            QStringLiteral("Error|Error importando material %1\n\nNo se encontró el archivo de textura referenciado %2")
+                .arg(QDir(dir).filePath("a.mtl"), QDir(dir).filePath("missing.png")));
 
         // A "material library" that is a key: not stored, the import stops.
         m_recorder.messages.clear();
@@ -361,13 +363,13 @@ private slots:
     void colladaReferences()
     {
         const QString dir = m_dir.filePath("dae");
-        const QByteArray doc =
-            "<?xml version=\"1.0\"?>\n<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">\n"
-            "<asset><title>a.png</title></asset>\n<library_images>\n"
-            "<image id=\"i1\"><init_from>file:///C:\\Models\\my%20wood.png</init_from></image>\n"
-            "<image id=\"i2\"><init_from>a.png</init_from></image>\n"
-            "<image id=\"i3\"><init_from>notes.txt</init_from></image>\n"
-            "</library_images>\n</COLLADA>\n";
+        const QByteArray doc = "<?xml version=\"1.0\"?>\n<COLLADA "
+                               "xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">\n"
+                               "<asset><title>a.png</title></asset>\n<library_images>\n"
+                               "<image id=\"i1\"><init_from>file:///C:\\Models\\my%20wood.png</init_from></image>\n"
+                               "<image id=\"i2\"><init_from>a.png</init_from></image>\n"
+                               "<image id=\"i3\"><init_from>notes.txt</init_from></image>\n"
+                               "</library_images>\n</COLLADA>\n";
         QVERIFY(writeFile(dir + "/scene.dae", doc));
         QVERIFY(writeFile(dir + "/my wood.png", pngBytes()));
         QVERIFY(writeFile(dir + "/a.png", pngBytes(Qt::blue)));
