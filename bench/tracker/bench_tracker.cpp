@@ -358,9 +358,9 @@ ScenarioResult RunScenario(int width, int height, int n, const Condition& cond, 
     double thresholdSum = 0.0;
     long thresholdCount = 0;
 
-    // The floor: the whole-frame work of our pipeline alone, at the threshold ours used.
-    cv::Mat floorGrey(height, width, CV_8UC1), floorBinary(height, width, CV_8UC1);
-    std::vector<std::vector<cv::Point>> floorContours;
+    // The floor: the whole-frame stages of our pipeline alone, at the threshold ours used.
+    trk::CMarkerDetector floorDetector;
+    trk::SetupLikeView(floorDetector, width, height, kFocal);
 
     cv::Ptr<cv::aruco::DetectorParameters> params = cv::aruco::DetectorParameters::create();
     std::vector<std::vector<cv::Point2f>> arucoCorners, arucoRejected;
@@ -412,10 +412,8 @@ ScenarioResult RunScenario(int width, int height, int n, const Condition& cond, 
     };
     cs[1].name = "floor";
     cs[1].run = [&](int i) {
-        const cv::Mat& fr = frames[Ours][static_cast<size_t>(i)];
-        cv::cvtColor(fr, floorGrey, cv::COLOR_RGB2GRAY); // code 7, as the tracker converts
-        cv::threshold(floorGrey, floorBinary, usedThreshold[static_cast<size_t>(i)], 255.0, cv::THRESH_BINARY);
-        cv::findContours(floorBinary, floorContours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
+        floorDetector.SetThreshold(usedThreshold[static_cast<size_t>(i)]);
+        floorDetector.FindFrameContours(frames[Ours][static_cast<size_t>(i)].data);
     };
     cs[2].name = "ArUco";
     cs[2].run = [&](int i) {
