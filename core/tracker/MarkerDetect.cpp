@@ -4,6 +4,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +23,7 @@ void CMarkerDetector::SetImageFormat(int nChannels, int nWidth, int nHeight, boo
 {
     m_grey.release();
     m_binary.release();
+    SetFallback(m_fallback); // a new format is a new sequence of frames
 
     if (nChannels == 3)
         m_nFormatMode = FormatColour;
@@ -129,11 +131,30 @@ bool CMarkerDetector::IsOptionEnabled(int nOption) const
     return nOption >= OptSubPixel && nOption <= OptAdaptive && m_options[nOption];
 }
 
+void CMarkerDetector::SetFallback(eFallback mode)
+{
+    m_fallback = mode;
+    m_previousCodes.clear();
+    m_nFrameIndex = 0;
+    m_nEmptyFrames = 0;
+    m_nSinceFallbackFound = kNever;
+}
+
 void CMarkerDetector::ProcessFrame(const unsigned char* pixels)
 {
-    Detect(pixels);
-    if (m_options[OptSubPixel])
+    const bool tracked = Detect(pixels);
+    m_nFirstPass = m_markers.size();
+    m_bFallbackRan = false;
+    if (tracked && m_fallback != FallbackOff) {
+        const FallbackPlan plan = PlanFallback();
+        if (plan != PlanNone)
+            RunFallback(plan);
+        AdvanceFallbackSchedule();
+    }
+    if (m_options[OptSubPixel]) {
         RefineCorners(5, 50, 0.0001);
+        RefineFallbackCorners(50, 0.0001);
+    }
     if (m_options[OptAutoThreshold])
         UpdateThreshold();
     if (m_options[OptPose]) {
@@ -154,11 +175,11 @@ size_t CMarkerDetector::FindFrameContours(const unsigned char* pixels)
     return m_contours.size();
 }
 
-void CMarkerDetector::Detect(const unsigned char* pixels)
+bool CMarkerDetector::Detect(const unsigned char* pixels)
 {
     m_markers.clear();
     if (m_codes.empty() || !Binarise(pixels))
-        return;
+        return false;
     FindContours();
 
     size_t remaining = m_codes.size();
@@ -169,7 +190,7 @@ void CMarkerDetector::Detect(const unsigned char* pixels)
     auto areaOf = [this](float percent) {
         return static_cast<float>(m_nWidth) * percent * static_cast<float>(m_nHeight) * 0.01f;
     };
-    const CandidateLimits limits{areaOf(m_fMinArea), areaOf(m_fMaxArea), 0.02};
+    const CandidateLimits limits{areaOf(m_fMinArea), areaOf(m_fMaxArea), 0.02, 0.0};
     Quad quad;
     for (const std::vector<cv::Point>& contour : m_contours) {
         if (!IsCandidate(contour, limits, quad) || !ReadCandidate(quad, work))
@@ -178,6 +199,7 @@ void CMarkerDetector::Detect(const unsigned char* pixels)
         if (--remaining == 0)
             break; // every code has been found once
     }
+    return true;
 }
 
 bool CMarkerDetector::Binarise(const unsigned char* pixels)
@@ -228,7 +250,8 @@ bool CMarkerDetector::IsCandidate(const std::vector<cv::Point>& contour, const C
     const cv::Rect box = cv::boundingRect(contour);
     if (static_cast<double>(box.width) * static_cast<double>(box.height) < limits.minArea)
         return false;
-    cv::approxPolyDP(contour, m_polygon, limits.perimeterFraction * cv::arcLength(contour, true), true);
+    const double tolerance = limits.perimeterFraction * cv::arcLength(contour, true);
+    cv::approxPolyDP(contour, m_polygon, std::max(tolerance, limits.minTolerance), true);
     if (m_polygon.size() != 4)
         return false;
     const double area = std::fabs(cv::contourArea(m_polygon));
@@ -248,6 +271,11 @@ bool CMarkerDetector::ReadCandidate(const Quad& quad, CMarkerMatrix& work)
     cv::warpPerspective(m_grey, patch, map, patch.size(), cv::INTER_NEAREST, cv::BORDER_CONSTANT, cv::Scalar(0));
 
     BinarizePatch(patch, m_bAdaptive, m_nPatchThreshold, m_nDark, m_nLight);
+    return IdentifyPatch(patch, quad, work);
+}
+
+bool CMarkerDetector::IdentifyPatch(const cv::Mat& patch, const Quad& quad, CMarkerMatrix& work)
+{
     if (!CheckBorder(patch, m_nBorderType[MarkMatrix]))
         return false;
     const int code = work.ReadCode(patch, m_nBorderOffset[MarkMatrix]);
@@ -261,20 +289,20 @@ bool CMarkerDetector::ReadCandidate(const Quad& quad, CMarkerMatrix& work)
 
 void CMarkerDetector::RefineCorners(int nWindow, int nIterations, double dEpsilon)
 {
-    if (m_markers.empty())
+    if (m_nFirstPass == 0)
         return;
     int half = nWindow % 2 == 1 ? nWindow : nWindow + 1;
     if (half < 3)
         half = 3;
     m_refine.clear();
-    for (const CMarkerMatrix& m : m_markers)
-        for (const SPoint2f& c : m.corners)
+    for (size_t i = 0; i < m_nFirstPass; ++i)
+        for (const SPoint2f& c : m_markers[i].corners)
             m_refine.emplace_back(c.x, c.y);
     cv::cornerSubPix(m_grey, m_refine, cv::Size(half, half), cv::Size(-1, -1),
                      cv::TermCriteria(cv::TermCriteria::COUNT, nIterations, dEpsilon));
     size_t k = 0;
-    for (CMarkerMatrix& m : m_markers)
-        for (SPoint2f& c : m.corners) {
+    for (size_t i = 0; i < m_nFirstPass; ++i)
+        for (SPoint2f& c : m_markers[i].corners) {
             c.x = m_refine[k].x;
             c.y = m_refine[k].y;
             ++k;

@@ -2,6 +2,7 @@
 // estimates their poses.
 #pragma once
 
+#include "CellPatch.h"
 #include "MarkerMatrix.h"
 
 #include <opencv2/core.hpp>
@@ -63,9 +64,28 @@ public:
     // The codes to look for, in the caller's order (default none: nothing is detected).
     void SetMarkerCodes(const std::vector<int>& codes) { m_codes = codes; }
 
+    // A second look for the frames where the first pass comes up short: markers in uneven or
+    // dim light, small or far markers, steep views. It never changes what that pass found: its own
+    // markers come after those in GetMarkers(), still each code once, their corners refined with a
+    // window sized to the marker; the threshold update and the poses then take every marker.
+    enum eFallback {
+        FallbackOff = 0, // the classic pipeline alone (the default)
+        // A live sequence: runs when the pass lost a marker of the previous frame or found a new
+        // one, on every second frame while nothing is found, and on every 15th frame (every
+        // 3rd while the fallback keeps finding markers the pass misses).
+        FallbackTracking = 1,
+        FallbackEveryFrame = 2, // unrelated pictures: runs on every frame
+    };
+    // Sets the fallback (default FallbackOff) and starts its schedule afresh, as SetImageFormat does.
+    void SetFallback(eFallback mode);
+
     // Tracks one frame in the format last set. The pixels are read in place, never copied.
     void ProcessFrame(const unsigned char* pixels);
     const std::vector<CMarkerMatrix>& GetMarkers() const { return m_markers; }
+    // Of the last frame: whether the fallback ran, and how many markers the first pass found
+    // (the first ones of GetMarkers()).
+    bool FallbackRan() const { return m_bFallbackRan; }
+    size_t FirstPassCount() const { return m_nFirstPass; }
 
     // The whole-frame stages of ProcessFrame alone (grey conversion, binarisation at the current
     // threshold, contour search), without reading any candidate: what a frame costs at least,
@@ -83,6 +103,7 @@ public:
     float MaxArea() const { return m_fMaxArea; }
     float FocalLength() const { return m_fFocal; }
     float MarkerSize() const { return m_fMarkerSize; }
+    eFallback Fallback() const { return m_fallback; }
     bool IsOptionEnabled(int nOption) const;
     bool IsAdaptive() const { return m_bAdaptive; }
     bool FlipVertical() const { return m_bFlipVertical; }
@@ -102,18 +123,20 @@ private:
         cv::Point2f corners[4];
     };
     // What the cheap checks of a contour accept: bounds on the polygon's area in pixels, and the
-    // polygon tolerance as a fraction of the contour's perimeter.
+    // polygon tolerance as a fraction of the contour's perimeter but at least minTolerance pixels.
     struct CandidateLimits
     {
         float minArea;
         float maxArea;
         double perimeterFraction;
+        double minTolerance;
     };
+    enum FallbackPlan { PlanNone, PlanShort, PlanAll };
 
     // The stages of one frame, in order. They share the scratch buffers below.
     // Detection: binarise, find the contours, and read every candidate that passes the cheap
-    // checks until each code has been found once.
-    void Detect(const unsigned char* pixels);
+    // checks until each code has been found once. False when the frame cannot be tracked at all.
+    bool Detect(const unsigned char* pixels);
     // Grey conversion and binarisation of the frame; false when the detector cannot track.
     bool Binarise(const unsigned char* pixels);
     // All contours of the binary image, into m_contours.
@@ -123,10 +146,31 @@ private:
     // Warps the candidate into the patch, reads it and looks its code up; on success the work
     // record holds the code and the oriented corners.
     bool ReadCandidate(const Quad& quad, CMarkerMatrix& work);
-    // Sub-pixel corners of every detected marker on the grey image.
+    // Reads the code of a binarised patch, looks it up and orients the work record.
+    bool IdentifyPatch(const cv::Mat& patch, const Quad& quad, CMarkerMatrix& work);
+    // Sub-pixel corners of the markers of the first pass on the grey image.
     void RefineCorners(int nWindow, int nIterations, double dEpsilon);
     // The next frame's threshold: the markers' mean brightness, or a random draw when none was found.
     void UpdateThreshold();
+
+    // The fallback's stages (MarkerFallback.cpp), between detection and the corner refinement.
+    // Whether it runs on this frame, and with which passes.
+    FallbackPlan PlanFallback() const;
+    bool IsReported(int code) const;
+    // True when a marker reported in the previous frame is not (yet) reported in this one.
+    bool MissesPreviousMarker() const;
+    void RunFallback(FallbackPlan plan);
+    // Pass R: the first pass's contours again, with a lower area floor and a coarser polygon.
+    void RescanContours(CMarkerMatrix& work);
+    // Pass A: a local threshold over a half-size copy of the frame, for markers in uneven light.
+    void LocalThresholdPass(CMarkerMatrix& work);
+    // The stricter patch test, then the border test, reading, lookup and orientation of the first pass.
+    bool ReadFallbackCandidate(const Quad& quad, CMarkerMatrix& work);
+    // True when the quad's centre lies on a marker already reported in this frame.
+    bool IsOnReportedMarker(const Quad& quad) const;
+    size_t Remaining() const { return m_codes.size() - m_markers.size(); }
+    void RefineFallbackCorners(int nIterations, double dEpsilon);
+    void AdvanceFallbackSchedule();
 
     bool m_bAdaptive = false;
     int m_nBorderType[2] = {1, 1};
@@ -159,6 +203,21 @@ private:
     std::vector<cv::Point> m_polygon;
     std::vector<char> m_found;
     std::vector<cv::Point2f> m_refine;
+
+    // The fallback's state and scratch.
+    static constexpr int kNever = 1 << 20;
+    eFallback m_fallback = FallbackOff;
+    bool m_bFallbackRan = false;
+    size_t m_nFirstPass = 0;
+    std::vector<int> m_previousCodes;   // of the markers reported in the previous frame
+    int m_nFrameIndex = 0;              // frames since the schedule started, modulo the longer period
+    int m_nEmptyFrames = 0;             // frames in a row in which nothing was reported
+    int m_nSinceFallbackFound = kNever; // frames since the fallback last found a marker
+    cv::Mat m_half;
+    cv::Mat m_halfBinary;
+    std::vector<std::vector<cv::Point>> m_halfContours;
+    cv::Mat m_cellPatch;
+    CellPatchScratch m_cellScratch;
 };
 
 } // namespace trk
