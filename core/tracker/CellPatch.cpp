@@ -70,20 +70,27 @@ bool ReadCellPatch(const cv::Mat& grey, const cv::Point2f corners[4], int nCells
     const float split = OtsuSplit(scratch.sorted);
 
     float lightSum = 0.0f, darkSum = 0.0f;
-    int light = 0, borderCells = 0, borderLight = 0;
+    // A printed border is black all round. A few light cells are glare or a finger; many in its
+    // innermost ring are the data cells of another family printed eight cells wide.
+    int light = 0, borderCells = 0, borderLight = 0, innerCells = 0, innerLight = 0;
     for (int r = 0; r < nCells; ++r)
         for (int c = 0; c < nCells; ++c) {
             const float v = scratch.means[static_cast<size_t>(r * nCells + c)];
             const bool isLight = v >= split;
             light += isLight ? 1 : 0;
             (isLight ? lightSum : darkSum) += v;
-            if (std::min({r, c, nCells - 1 - r, nCells - 1 - c}) < nBorder) {
+            const int ring = std::min({r, c, nCells - 1 - r, nCells - 1 - c});
+            if (ring < nBorder) {
                 ++borderCells;
                 borderLight += isLight ? 1 : 0;
             }
+            if (ring == nBorder - 1) {
+                ++innerCells;
+                innerLight += isLight ? 1 : 0;
+            }
         }
     const int dark = static_cast<int>(count) - light;
-    if (light == 0 || dark == 0 || 4 * borderLight > borderCells)
+    if (light == 0 || dark == 0 || 4 * borderLight > borderCells || 5 * innerLight > innerCells)
         return false;
     const float lightMean = lightSum / static_cast<float>(light);
     const float contrast = lightMean - darkSum / static_cast<float>(dark);

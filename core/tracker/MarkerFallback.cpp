@@ -30,6 +30,7 @@ constexpr float kMinAreaPercent = 0.1f; // area floor of the fallback's candidat
 constexpr double kMinTolerance = 3.0;   // polygon tolerance floor, pixels: small contours are ragged
 constexpr int kLocalBlock = 81;         // local threshold window on the half-size frame
 constexpr double kLocalConstant = 15.0; // ... and how much darker than its surroundings ink must be
+constexpr float kMaxCornerMove = 1.0f;  // pixels the sub-pixel step may move a fallback marker's corner
 
 // Length of the shortest side of a quadrilateral.
 float ShortestSide(const SPoint2f* c)
@@ -179,7 +180,8 @@ void CMarkerDetector::RefineFallbackCorners(int nIterations, double dEpsilon)
 {
     // A window of about one cell, along the marker's shortest side: a wider one reaches across the
     // thin border of a small or steep marker into the code cells and the paper's edge, and pulls
-    // the corner off.
+    // the corner off. The corners already lie where the fitted sides cross; one that moves further
+    // than kMaxCornerMove has slid along a thin side (a steep marker's sharp corner) and stays.
     const float cells = static_cast<float>(m_patch[MarkMatrix].rows);
     for (size_t i = m_nFirstPass; i < m_markers.size(); ++i) {
         CMarkerMatrix& m = m_markers[i];
@@ -190,8 +192,11 @@ void CMarkerDetector::RefineFallbackCorners(int nIterations, double dEpsilon)
             m_refine.emplace_back(c.x, c.y);
         cv::cornerSubPix(m_grey, m_refine, cv::Size(half, half), cv::Size(-1, -1),
                          cv::TermCriteria(cv::TermCriteria::COUNT, nIterations, dEpsilon));
-        for (int k = 0; k < 4; ++k)
-            m.corners[k] = {m_refine[static_cast<size_t>(k)].x, m_refine[static_cast<size_t>(k)].y};
+        for (size_t k = 0; k < 4; ++k) {
+            const cv::Point2f moved = m_refine[k] - cv::Point2f(m.corners[k].x, m.corners[k].y);
+            if (moved.dot(moved) <= kMaxCornerMove * kMaxCornerMove)
+                m.corners[k] = {m_refine[k].x, m_refine[k].y};
+        }
     }
 }
 

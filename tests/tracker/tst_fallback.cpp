@@ -274,32 +274,38 @@ void TestFallback::secondPrintOfACodeIsNotReported()
 
 void TestFallback::cellPatch_data()
 {
-    QTest::addColumn<int>("lightBorderCells"); // of the 48 border cells, from the top-left, row by row
+    // Light cells in the outer and the inner ring of the two-cell border, counted row by row.
+    QTest::addColumn<int>("lightOuter");
+    QTest::addColumn<int>("lightInner");
     QTest::addColumn<int>("ink");
     QTest::addColumn<int>("paper");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("printed marker") << 0 << 20 << 235 << true;
-    QTest::newRow("dim light") << 0 << 3 << 22 << true;
-    QTest::newRow("a quarter of the border light") << 12 << 20 << 235 << true;
-    QTest::newRow("more than a quarter light") << 13 << 20 << 235 << false;
-    QTest::newRow("one dark border cell") << 47 << 20 << 235 << false;
-    QTest::newRow("too little contrast") << 0 << 110 << 120 << false;
-    QTest::newRow("faint print under bright light") << 0 << 185 << 235 << false;
-    QTest::newRow("uniform") << 0 << 128 << 128 << false;
+    QTest::newRow("printed marker") << 0 << 0 << 20 << 235 << true;
+    QTest::newRow("dim light") << 0 << 0 << 3 << 22 << true;
+    QTest::newRow("a quarter of the border light") << 8 << 4 << 20 << 235 << true;
+    QTest::newRow("more than a quarter light") << 9 << 4 << 20 << 235 << false;
+    QTest::newRow("a fifth of the inner ring light") << 0 << 4 << 20 << 235 << true;
+    QTest::newRow("another family's data in the inner ring") << 0 << 5 << 20 << 235 << false;
+    QTest::newRow("one dark border cell") << 28 << 19 << 20 << 235 << false;
+    QTest::newRow("too little contrast") << 0 << 0 << 110 << 120 << false;
+    QTest::newRow("faint print under bright light") << 0 << 0 << 185 << 235 << false;
+    QTest::newRow("uniform") << 0 << 0 << 128 << 128 << false;
 }
 
 void TestFallback::cellPatch()
 {
-    QFETCH(int, lightBorderCells);
+    QFETCH(int, lightOuter);
+    QFETCH(int, lightInner);
     QFETCH(int, ink);
     QFETCH(int, paper);
     QFETCH(bool, accepted);
     bool black[8][8];
-    int border = 0;
+    int outer = 0, inner = 0;
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c) {
             black[r][c] = MarkerCellIsBlack(kMarkerCodes[9], c, r);
-            if (std::min({r, c, 7 - r, 7 - c}) < 2 && border++ < lightBorderCells)
+            const int ring = std::min({r, c, 7 - r, 7 - c});
+            if ((ring == 0 && outer++ < lightOuter) || (ring == 1 && inner++ < lightInner))
                 black[r][c] = false;
         }
     const int cell = 6, margin = 12;
