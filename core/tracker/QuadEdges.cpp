@@ -8,9 +8,11 @@ namespace trk {
 
 namespace {
 
-constexpr int kSamplesPerSide = 7; // edge points along a side, between 15 % and 85 % of it
-constexpr float kStep = 0.25f;     // profile step across the side, pixels
-constexpr float kMinRise = 4.0f;   // grey levels over one pixel: the weakest edge taken for one
+// Edge points along a side, between 15 % and 85 % of it; a point that noise moved off the
+// side is dropped by the line fit.
+constexpr int kSamplesPerSide = 9;
+constexpr float kStep = 0.5f;    // profile step across the side, pixels
+constexpr float kMinRise = 4.0f; // grey levels over one pixel: the weakest edge taken for one
 
 struct Line
 {
@@ -65,7 +67,7 @@ bool Intersect(const Line& a, const Line& b, cv::Point2f& out)
 
 // Where the grey value rises fastest going outwards across the side at p (normal n, unit), as
 // an offset along n within +-reach; false when no rise reaches kMinRise over one pixel.
-bool EdgeOffset(const cv::Mat& grey, cv::Point2f p, cv::Point2f d, cv::Point2f n, float reach, float& offset)
+bool EdgeOffset(const cv::Mat& grey, cv::Point2f p, cv::Point2f n, float reach, float& offset)
 {
     const int steps = static_cast<int>(2.0f * reach / kStep) + 1;
     const int span = static_cast<int>(1.0f / kStep); // one pixel in steps
@@ -74,9 +76,7 @@ bool EdgeOffset(const cv::Mat& grey, cv::Point2f p, cv::Point2f d, cv::Point2f n
         return false;
     for (int j = 0; j < steps + 2 * span; ++j) {
         const cv::Point2f q = p + n * (-reach + static_cast<float>(j - span) * kStep);
-        // Averaged along the side, so that sensor noise does not make edges of its own.
-        profile[j] =
-            (Sample(grey, q.x - d.x, q.y - d.y) + Sample(grey, q.x, q.y) + Sample(grey, q.x + d.x, q.y + d.y)) / 3.0f;
+        profile[j] = Sample(grey, q.x, q.y);
     }
     int best = -1;
     float bestRise = kMinRise;
@@ -128,7 +128,7 @@ bool RefineQuadEdges(const cv::Mat& grey, cv::Point2f corners[4], float reach)
             const float t = 0.15f + 0.7f * static_cast<float>(k) / static_cast<float>(kSamplesPerSide - 1);
             const cv::Point2f p = a + (b - a) * t;
             float offset = 0.0f;
-            if (EdgeOffset(grey, p, d, n, reach, offset))
+            if (EdgeOffset(grey, p, n, reach, offset))
                 pts.push_back(p + n * offset);
         }
         sides[i] = {a, d};
