@@ -99,10 +99,12 @@ void Score::Add(const std::vector<Truth>& truth, const std::vector<Detection>& d
             }
             break;
         }
-        if (ok)
+        if (ok) {
             ++found;
-        else
+        } else {
             ++falseDetections;
+            fallbackFalse += d.fallback ? 1 : 0;
+        }
     }
 }
 

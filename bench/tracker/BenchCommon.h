@@ -70,6 +70,7 @@ struct Score
     long inView = 0;
     long found = 0;
     long falseDetections = 0;
+    long fallbackFalse = 0; // of the false detections, those the fallback found
     long wrongCorner0 = 0;
     long frames = 0;
     std::vector<float> cornerErrors;

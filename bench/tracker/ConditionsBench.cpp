@@ -205,19 +205,20 @@ void RunConditions(const Options& opt, const cv::Ptr<cv::aruco::Dictionary>& dic
     std::printf("\n");
 
     std::printf("\nCorner error: median of the largest corner error per found marker, px; for ours + fallback also "
-                "over the markers the fallback found.\n\n");
-    std::printf("| condition | ours | ours + fallback | its fallback's markers | ArUco | tag16h5 | tag36h11 |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+                "over the markers the fallback found (how many in brackets). False detections: all of ours + "
+                "fallback over the run, and of those the ones its fallback found.\n\n");
+    std::printf("| condition | ours | ours + fallback | its fallback's markers | ArUco | tag16h5 | tag36h11 | false "
+                "detections of ours + fallback / by its fallback |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
     long wrong = 0;
     for (const ConditionResult& r : results) {
-        if (r.decoysOnly)
-            continue;
         const auto med = [](const std::vector<float>& v) { return static_cast<double>(MedianF(v)); };
-        std::printf("| %s | %.2f | %.2f | %.2f (%zu) | %.2f | %.2f | %.2f |\n", r.name,
+        std::printf("| %s | %.2f | %.2f | %.2f (%zu) | %.2f | %.2f | %.2f | %ld / %ld |\n", r.name,
                     med(r.scores[Classic].cornerErrors), med(r.scores[WithFallback].cornerErrors),
                     med(r.scores[WithFallback].fallbackCornerErrors),
                     r.scores[WithFallback].fallbackCornerErrors.size(), med(r.scores[ArucoC].cornerErrors),
-                    med(r.scores[Tag16C].cornerErrors), med(r.scores[Tag36C].cornerErrors));
+                    med(r.scores[Tag16C].cornerErrors), med(r.scores[Tag36C].cornerErrors),
+                    r.scores[WithFallback].falseDetections, r.scores[WithFallback].fallbackFalse);
         wrong +=
             r.scores[Classic].wrongCorner0 + r.scores[WithFallback].wrongCorner0 + r.scores[EveryFrame].wrongCorner0;
     }
