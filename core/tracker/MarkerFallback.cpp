@@ -169,7 +169,11 @@ bool CMarkerDetector::ReadFallbackCandidate(const Quad& quad, CMarkerMatrix& wor
     SPoint2f corners[4];
     for (int i = 0; i < 4; ++i)
         corners[i] = {quad.corners[i].x, quad.corners[i].y};
-    RefineQuadEdges(m_grey, refined.corners, std::clamp(ShortestSide(corners) / 5.0f, 1.5f, 3.0f));
+    // A corner that the sides do not confirm (a steep marker's sharpest or bluntest corner) would
+    // put the content several pixels off: such a view is not read.
+    if (RefineQuadEdges(m_grey, refined.corners, std::clamp(ShortestSide(corners) / 5.0f, 1.5f, 3.0f)) ==
+        EdgeFit::Doubtful)
+        return false;
     const int cells = m_patch[MarkMatrix].rows;
     if (!ReadCellPatch(m_grey, refined.corners, cells, m_nBorderType[MarkMatrix], m_cellScratch, m_cellPatch))
         return false;

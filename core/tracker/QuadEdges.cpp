@@ -103,10 +103,10 @@ bool EdgeOffset(const cv::Mat& grey, cv::Point2f p, cv::Point2f n, float reach, 
 
 } // namespace
 
-bool RefineQuadEdges(const cv::Mat& grey, cv::Point2f corners[4], float reach)
+EdgeFit RefineQuadEdges(const cv::Mat& grey, cv::Point2f corners[4], float reach)
 {
     if (grey.empty() || grey.type() != CV_8UC1 || reach <= 0.0f)
-        return false;
+        return EdgeFit::None;
     cv::Point2f centre(0.0f, 0.0f);
     for (int i = 0; i < 4; ++i)
         centre += corners[i] * 0.25f;
@@ -118,7 +118,7 @@ bool RefineQuadEdges(const cv::Mat& grey, cv::Point2f corners[4], float reach)
         const cv::Point2f a = corners[i], b = corners[(i + 1) % 4];
         const float length = static_cast<float>(cv::norm(b - a));
         if (length < 1.0f)
-            return false;
+            return EdgeFit::None;
         const cv::Point2f d = (b - a) * (1.0f / length);
         cv::Point2f n(-d.y, d.x);
         if (n.dot((a + b) * 0.5f - centre) < 0.0f)
@@ -150,17 +150,20 @@ bool RefineQuadEdges(const cv::Mat& grey, cv::Point2f corners[4], float reach)
         moved = true;
     }
     if (!moved)
-        return false;
+        return EdgeFit::None;
 
     cv::Point2f refined[4];
+    EdgeFit fit = EdgeFit::Moved;
     for (int i = 0; i < 4; ++i) {
         // Corner i is where the side ending at it meets the side starting at it.
         if (!Intersect(sides[(i + 3) % 4], sides[i], refined[i]) ||
-            cv::norm(refined[i] - corners[i]) > 2.0 * static_cast<double>(reach))
+            cv::norm(refined[i] - corners[i]) > 2.0 * static_cast<double>(reach)) {
             refined[i] = corners[i];
+            fit = EdgeFit::Doubtful;
+        }
     }
     std::copy(refined, refined + 4, corners);
-    return true;
+    return fit;
 }
 
 } // namespace trk

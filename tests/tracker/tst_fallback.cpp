@@ -338,7 +338,7 @@ void TestFallback::sidesMoveOntoEdges()
 
     cv::Point2f corners[4] = {truth[0] + cv::Point2f(-1.5f, 1.0f), truth[1] + cv::Point2f(2.0f, -0.5f),
                               truth[2] + cv::Point2f(1.0f, 1.8f), truth[3] + cv::Point2f(-2.0f, -1.0f)};
-    QVERIFY(RefineQuadEdges(grey, corners, 3.0f));
+    QCOMPARE(RefineQuadEdges(grey, corners, 3.0f), EdgeFit::Moved);
     for (int i = 0; i < 4; ++i)
         QVERIFY2(cv::norm(corners[i] - truth[i]) < 0.3,
                  qPrintable(QStringLiteral("corner %1 at %2,%3").arg(i).arg(corners[i].x).arg(corners[i].y)));
@@ -346,9 +346,24 @@ void TestFallback::sidesMoveOntoEdges()
     // Blank paper has no edges to move onto: the corners stay.
     const cv::Mat blank(160, 160, CV_8UC1, cv::Scalar(230));
     cv::Point2f kept[4] = {truth[0], truth[1], truth[2], truth[3]};
-    QVERIFY(!RefineQuadEdges(blank, kept, 3.0f));
+    QCOMPARE(RefineQuadEdges(blank, kept, 3.0f), EdgeFit::None);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(kept[i], truth[i]);
+
+    // A steep marker's blunt corner: the polygon put its vertex eight pixels along the nearly
+    // straight outline. The sides are found, but they cross too far from that vertex to vouch for it.
+    const cv::Point2f blunt[4] = {{20.0f, 60.0f}, {80.0f, 70.0f}, {140.0f, 60.0f}, {80.0f, 35.0f}};
+    cv::Mat thinFine(100 * k, 160 * k, CV_8UC1, cv::Scalar(230));
+    for (int i = 0; i < 4; ++i)
+        poly[i] = cv::Point(cvRound((blunt[i].x + 0.5f) * k - 0.5f), cvRound((blunt[i].y + 0.5f) * k - 0.5f));
+    cv::fillConvexPoly(thinFine, poly, 4, cv::Scalar(25));
+    cv::Mat thin;
+    cv::resize(thinFine, thin, cv::Size(160, 100), 0, 0, cv::INTER_AREA);
+    cv::Point2f cut[4] = {blunt[0], blunt[1], blunt[2], blunt[3]};
+    cut[1] += (blunt[0] - blunt[1]) * static_cast<float>(8.0 / cv::norm(blunt[0] - blunt[1]));
+    const cv::Point2f vertex = cut[1];
+    QCOMPARE(RefineQuadEdges(thin, cut, 3.0f), EdgeFit::Doubtful);
+    QCOMPARE(cut[1], vertex);
 }
 
 void TestFallback::schedule()
