@@ -91,6 +91,13 @@ Quorvane::Quorvane(QWidget* parent, Qt::WindowFlags flags, const QStringList& ar
 
     view = new quorvane::ViewerWidget(false, ui->actionInvertir->isChecked(), this);
     replacePlaceholder(ui->verticalLayout_frame3, view);
+    // Tracking in poor light, far and steep, unless the user wants the classic pass alone.
+    ui->actionDeteccion_mejorada->setChecked(settings->value(QStringLiteral("trackerFallback"), true).toBool());
+    view->setTrackerFallback(ui->actionDeteccion_mejorada->isChecked());
+    connect(ui->actionDeteccion_mejorada, &QAction::toggled, this, [this](bool on) {
+        view->setTrackerFallback(on);
+        settings->setValue(QStringLiteral("trackerFallback"), on);
+    });
 
     if (arguments.size() > 1) {
         const QString scene = arguments.at(1);
