@@ -12,7 +12,6 @@ const QString kSessionKey = QStringLiteral("exportScene/lastSessionActive");
 const QString kNoLogoKey = QStringLiteral("exportScene/noLogo");
 const QString kLogoFileKey = QStringLiteral("exportScene/logoFile");
 
-
 } // namespace
 
 ExportSettings ExportSettings::read()

@@ -15,11 +15,10 @@ void OnlineServiceHooks::startVersionCheck(QObject* owner, std::function<void()>
 {
     // The check belongs to the window: closing it abandons a check still running.
     auto* check = new VersionCheck(owner);
-    QObject::connect(check, &VersionCheck::NuevaVersionDisponible, owner,
-                     [callback = std::move(newVersionAvailable)] {
-                         if (callback)
-                             callback();
-                     });
+    QObject::connect(check, &VersionCheck::NuevaVersionDisponible, owner, [callback = std::move(newVersionAvailable)] {
+        if (callback)
+            callback();
+    });
     check->start();
 }
 

@@ -21,7 +21,8 @@ QImage greyCopy(const QImage& image)
 
 } // namespace
 
-QImageWidget::QImageWidget(QWidget* parent) : QWidget(parent) {}
+QImageWidget::QImageWidget(QWidget* parent) : QWidget(parent)
+{}
 
 QSize QImageWidget::sizeHint() const
 {

@@ -67,8 +67,7 @@ void Quorvane::runExportDialog(quorvane::ExportTarget target)
         shown = true;
     });
     if (shown)
-        quorvane::onlineHooks().sendUsagePage(
-            QString::fromLatin1(quorvane::exportKind(target).usagePage));
+        quorvane::onlineHooks().sendUsagePage(QString::fromLatin1(quorvane::exportKind(target).usagePage));
 }
 
 void Quorvane::onCompartirEscena()

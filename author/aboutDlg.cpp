@@ -39,15 +39,18 @@ aboutDlg::aboutDlg(QWidget* parent) : QDialog(parent), ui(new Ui::aboutDlg)
     ui->textBrowser->setHtml(head);
 
     const QList<Library> libraries = {
-        {"Qt", QString::fromLatin1(qVersion()), "GNU LGPL 3", QT_TRANSLATE_NOOP("aboutDlg", "ventanas, ficheros y red")},
+        {"Qt", QString::fromLatin1(qVersion()), "GNU LGPL 3",
+         QT_TRANSLATE_NOOP("aboutDlg", "ventanas, ficheros y red")},
         {"OpenSceneGraph", QString::fromLatin1(osgGetVersion()), "OpenSceneGraph Public License (GNU LGPL 2.1)",
          QT_TRANSLATE_NOOP("aboutDlg", "la vista 3D")},
         {"OpenCV", QStringLiteral(CV_VERSION), "Apache 2.0", QT_TRANSLATE_NOOP("aboutDlg", "la cámara y los vídeos")},
         {"Open Asset Import Library (assimp)", QStringLiteral("5"), "BSD 3-Clause",
          QT_TRANSLATE_NOOP("aboutDlg", "la importación de modelos 3D")},
-        {"lib3ds", QStringLiteral("1.3"), "GNU LGPL 2.1", QT_TRANSLATE_NOOP("aboutDlg", "las texturas de los modelos 3DS")},
+        {"lib3ds", QStringLiteral("1.3"), "GNU LGPL 2.1",
+         QT_TRANSLATE_NOOP("aboutDlg", "las texturas de los modelos 3DS")},
         {"zlib", QString(), "zlib", QT_TRANSLATE_NOOP("aboutDlg", "la compresión de modelos y escenas")},
-        {"Liberation Sans", QString(), "SIL Open Font License 1.1", QT_TRANSLATE_NOOP("aboutDlg", "el texto de las etiquetas")},
+        {"Liberation Sans", QString(), "SIL Open Font License 1.1",
+         QT_TRANSLATE_NOOP("aboutDlg", "el texto de las etiquetas")},
     };
     QString rows;
     for (const Library& l : libraries)
@@ -71,11 +74,11 @@ aboutDlg::aboutDlg(QWidget* parent) : QDialog(parent), ui(new Ui::aboutDlg)
     if (!analytics.isConfigured()) {
         // Nothing is sent without a collector: there is nothing to switch.
         ui->checkBox_analytics->setEnabled(false);
-        ui->checkBox_analytics->setToolTip(tr("No hay ningún recolector de estadísticas configurado: no se envía nada."));
+        ui->checkBox_analytics->setToolTip(
+            tr("No hay ningún recolector de estadísticas configurado: no se envía nada."));
     }
-    connect(ui->checkBox_analytics, &QCheckBox::toggled, this, [](bool on) {
-        GoogleAnalyticsManager::instance().setEnabled(on);
-    });
+    connect(ui->checkBox_analytics, &QCheckBox::toggled, this,
+            [](bool on) { GoogleAnalyticsManager::instance().setEnabled(on); });
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
 }

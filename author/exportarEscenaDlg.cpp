@@ -24,13 +24,11 @@ const char kDefaultLogo[] = ":/Quorvane/logotex.png";
 
 exportarEscenaDlg::exportarEscenaDlg(const QByteArray& sceneData, QWidget* mainWindow)
     : exportarEscenaDlg(quorvane::ExportTarget::Viewer, sceneData, mainWindow)
-{
-}
+{}
 
 exportarEscenaMovilDlg::exportarEscenaMovilDlg(const QByteArray& sceneData, QWidget* mainWindow)
     : exportarEscenaDlg(quorvane::ExportTarget::Mobile, sceneData, mainWindow)
-{
-}
+{}
 
 exportarEscenaDlg::exportarEscenaDlg(quorvane::ExportTarget target, const QByteArray& sceneData, QWidget* mainWindow)
     : QDialog(mainWindow), ui(new Ui::exportarEscenaDlg), m_kind(quorvane::exportKind(target)), m_sceneData(sceneData)
@@ -152,8 +150,8 @@ void exportarEscenaDlg::conectar()
 
 void exportarEscenaDlg::buscarLogo()
 {
-    const QString file =
-        QFileDialog::getOpenFileName(this, tr("Seleccionar fichero"), QString(), tr("Imágenes (*.bmp *.jpg *.jpeg *.png)"));
+    const QString file = QFileDialog::getOpenFileName(this, tr("Seleccionar fichero"), QString(),
+                                                      tr("Imágenes (*.bmp *.jpg *.jpeg *.png)"));
     if (!file.isEmpty())
         useLogoFile(file);
 }
@@ -255,8 +253,9 @@ void exportarEscenaDlg::compartir()
     }
     // The page is opened only when the answer is a web address: the reply comes from the network.
     const QUrl page(message.trimmed(), QUrl::StrictMode);
-    const bool webPage = page.isValid() && (page.scheme() == QLatin1String("http") ||
-                                            page.scheme() == QLatin1String("https")) && !page.host().isEmpty();
+    const bool webPage = page.isValid() &&
+                         (page.scheme() == QLatin1String("http") || page.scheme() == QLatin1String("https")) &&
+                         !page.host().isEmpty();
     if (uploaded && webPage) {
         QDesktopServices::openUrl(page);
         accept();

@@ -119,10 +119,12 @@ void TestAuthorExport::twoConfigurations_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("shareName");
     QTest::addColumn<QString>("page");
-    QTest::newRow("viewer") << ExportTarget::Viewer << "Exportar a viewer..." << "/t/shareMe_0042.qvx2"
+    QTest::newRow("viewer") << ExportTarget::Viewer << "Exportar a viewer..."
+                            << "/t/shareMe_0042.qvx2"
                             << "exportarEscena";
     QTest::newRow("mobile") << ExportTarget::Mobile << "Exportar a viewer para móviles..."
-                            << "/t/shareMe_0042.qvm2" << "exportarEscenaMovil";
+                            << "/t/shareMe_0042.qvm2"
+                            << "exportarEscenaMovil";
 }
 
 void TestAuthorExport::twoConfigurations()

@@ -66,7 +66,8 @@ QUrl deadService()
 
 int storedScenes(const ShareServerProcess& server)
 {
-    return int(QDir(server.dataDir() + QStringLiteral("/scenes")).entryList({QStringLiteral("*.scene")}, QDir::Files).size());
+    return int(
+        QDir(server.dataDir() + QStringLiteral("/scenes")).entryList({QStringLiteral("*.scene")}, QDir::Files).size());
 }
 
 QStringList shareFiles()
@@ -187,8 +188,8 @@ void TestAuthorShare::loginStates()
 
 void TestAuthorShare::roundTripFromTheWindow()
 {
-    const QString model = testutil::pictureModel(m_dir.filePath(QStringLiteral("lib")), QStringLiteral("cartel"),
-                                                 QColor(30, 140, 220));
+    const QString model =
+        testutil::pictureModel(m_dir.filePath(QStringLiteral("lib")), QStringLiteral("cartel"), QColor(30, 140, 220));
     QVERIFY(!model.isEmpty());
     userSettings().setValue(QStringLiteral("exportScene/noLogo"), false);
     userSettings().remove(QStringLiteral("shareInfoDialogShowAgain"));
@@ -216,7 +217,8 @@ void TestAuthorShare::roundTripFromTheWindow()
     QCOMPARE(answers.texts, QStringList());
     QCOMPARE(opened.urls.size(), 1);
     const QUrl page = opened.urls.value(0);
-    QVERIFY2(page.toString().startsWith(m_server.url().toString() + QStringLiteral("/s/")), qPrintable(page.toString()));
+    QVERIFY2(page.toString().startsWith(m_server.url().toString() + QStringLiteral("/s/")),
+             qPrintable(page.toString()));
     QCOMPARE(m_log->pages, QStringList{QStringLiteral("exportarEscena")});
     QVERIFY(w.timer()->isActive());
     QCOMPARE(w.timer()->interval(), 33);
