@@ -79,8 +79,7 @@ aboutDlg::aboutDlg(QWidget* parent) : QDialog(parent), ui(new Ui::aboutDlg)
     }
     connect(ui->checkBox_analytics, &QCheckBox::toggled, this,
             [](bool on) { GoogleAnalyticsManager::instance().setEnabled(on); });
-    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(ui->pushButton_cerrar, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 aboutDlg::~aboutDlg()

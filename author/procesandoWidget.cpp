@@ -52,7 +52,23 @@ void procesandoWidget::showTexts()
 
 void procesandoWidget::setProgress(qint64 done, qint64 total)
 {
+    // Everything handed to the network, the answer still to come: the bar shows that it waits.
+    if (total > 0 && done >= total) {
+        ui->progressBar->setRange(0, 0);
+        return;
+    }
+    ui->progressBar->setRange(0, 1000);
     ui->progressBar->setValue(total > 0 ? int(qBound(qint64(0), done * 1000 / total, qint64(1000))) : 0);
+}
+
+void procesandoWidget::paintEvent(QPaintEvent* /*event*/)
+{
+    // Shown as a window of its own over the busy one: a light card with an orange edge.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xff, 0x7f, 0x2a), 2));
+    p.setBrush(QColor(0xfd, 0xfa, 0xf6));
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
 }
 
 void procesandoWidget::siguiente()

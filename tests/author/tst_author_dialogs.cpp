@@ -76,8 +76,8 @@ void TestAuthorDialogs::init()
 void TestAuthorDialogs::commandsRestartTheFrameLoop_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<bool>("picture");      // a picture on marker 5
-    QTest::addColumn<bool>("shareInfo");    // "shareInfoDialogShowAgain"
+    QTest::addColumn<bool>("picture");       // a picture on marker 5
+    QTest::addColumn<bool>("shareInfo");     // "shareInfoDialogShowAgain"
     QTest::addColumn<QStringList>("titles"); // every dialog is closed as it comes
     QTest::addColumn<QString>("page");
     const QStringList viewer{QStringLiteral("Exportar a viewer...")};
@@ -95,8 +95,8 @@ void TestAuthorDialogs::commandsRestartTheFrameLoop_data()
             << "actionCompartir_escena" << false << false << viewer << "exportarEscena";
         QTest::addRow("about, %s", r) << "actionAcerca_de_Quorvane" << false << true
                                       << QStringList{QStringLiteral("Acerca de Quorvane Author")} << "";
-        QTest::addRow("labels, %s", r) << "actionEtiquetas" << false << true
-                                       << QStringList{QStringLiteral("Etiquetas")} << "";
+        QTest::addRow("labels, %s", r) << "actionEtiquetas" << false << true << QStringList{QStringLiteral("Etiquetas")}
+                                       << "";
     }
 }
 
@@ -186,11 +186,11 @@ void TestAuthorDialogs::aboutDialog()
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Acerca de Quorvane Author"));
         QVERIFY(dialog.form()->textBrowser->toHtml().contains(QStringLiteral(":/Quorvane/Resources/about_es.png")));
         const QString notes = dialog.form()->textBrowser_2->toPlainText();
-        for (const QString& part : {QStringLiteral("Quorvane Author"), QStringLiteral("Qt"), QString::fromLatin1(qVersion()),
-                                    QStringLiteral("OpenSceneGraph"), QStringLiteral("OpenCV"),
-                                    QStringLiteral("Apache 2.0"), QStringLiteral("assimp"), QStringLiteral("BSD 3-Clause"),
-                                    QStringLiteral("lib3ds"), QStringLiteral("zlib"),
-                                    QStringLiteral("SIL Open Font License")})
+        for (const QString& part :
+             {QStringLiteral("Quorvane Author"), QStringLiteral("Qt"), QString::fromLatin1(qVersion()),
+              QStringLiteral("OpenSceneGraph"), QStringLiteral("OpenCV"), QStringLiteral("Apache 2.0"),
+              QStringLiteral("assimp"), QStringLiteral("BSD 3-Clause"), QStringLiteral("lib3ds"),
+              QStringLiteral("zlib"), QStringLiteral("SIL Open Font License")})
             QVERIFY2(notes.contains(part), qPrintable(part));
         // No collector: nothing to switch.
         QVERIFY(!dialog.form()->checkBox_analytics->isEnabled());
@@ -241,6 +241,11 @@ void TestAuthorDialogs::processingDisplay()
     QCOMPARE(radar.size(), QSize(101, 101));
     const QColor centre = radar.pixelColor(50, 50);
     QVERIFY2(centre.red() > 200 && centre.blue() < 120, qPrintable(centre.name())); // the orange hub
+    // How far the upload has come; once all is sent, the bar says that the answer is awaited.
+    display.setProgress(250, 1000);
+    QCOMPARE(display.form()->progressBar->value(), 250);
+    display.setProgress(1000, 1000);
+    QCOMPARE(display.form()->progressBar->maximum(), 0);
     QSignalSpy cancelled(&display, &procesandoWidget::cancelClicked);
     display.form()->pushButton_cancelar->click();
     QCOMPARE(cancelled.count(), 1);
