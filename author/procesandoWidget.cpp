@@ -65,10 +65,9 @@ void procesandoWidget::paintEvent(QPaintEvent* /*event*/)
 {
     // Shown as a window of its own over the busy one: a light card with an orange edge.
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), QColor(0xfd, 0xfa, 0xf6));
     p.setPen(QPen(QColor(0xff, 0x7f, 0x2a), 2));
-    p.setBrush(QColor(0xfd, 0xfa, 0xf6));
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void procesandoWidget::siguiente()
