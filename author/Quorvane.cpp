@@ -84,7 +84,6 @@ Quorvane::Quorvane(QWidget* parent, Qt::WindowFlags flags, const QStringList& ar
     connect(ui->btn_importarModelo, &QPushButton::clicked, this, &Quorvane::importarModelo);
     connect(ui->btn_eliminarModelo, &QPushButton::clicked, this, &Quorvane::eliminarModelo);
     connectMarkerPanel();
-    holdCommandsWithoutDialogs();
 
     setupLibraryList();
     rescanLibrary();
@@ -128,17 +127,6 @@ Quorvane::~Quorvane()
     delete view;
     view = nullptr;
     delete ui;
-}
-
-void Quorvane::holdCommandsWithoutDialogs()
-{
-    // Export, sharing, the about box and the labels information have no dialogs yet: their commands
-    // are shown but cannot be chosen.
-    for (QAction* a : {ui->actionExportar_escena, ui->actionExportar_para_movil, ui->actionCompartir_escena,
-                       ui->actionAcerca_de_Quorvane, ui->actionEtiquetas})
-        a->setEnabled(false);
-    ui->menuExportar->setEnabled(false);
-    ui->pushButton_compartir->setEnabled(false);
 }
 
 void Quorvane::replacePlaceholder(QLayout* layout, QWidget* widget)

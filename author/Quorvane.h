@@ -18,6 +18,7 @@ class QSettings;
 class QTimer;
 
 namespace quorvane {
+enum class ExportTarget;
 class LibraryScanner;
 class MarkerContent;
 class ViewerWidget;
@@ -156,11 +157,14 @@ private:
     // Asks for a scene file and saves it there; false when no file was chosen or writing failed.
     bool guardarEscena();
     void setLanguage(const QString& value, const QString& title, const QString& text);
+    // The labels information; unless forced, only while its "Volver a mostrar" is on.
     void showLabelsInfo(bool forced);
+    // Builds the scene data of this archive and runs its export dialog (the mobile one refuses
+    // content other than OBJ models first).
+    void runExportDialog(quorvane::ExportTarget target);
     // Runs work with the frame loop paused; when the loop was not running, redraws once 100 ms
     // later if redrawLater (a still picture at a new size).
     void paused(const std::function<void()>& work, bool redrawLater = false);
-    void holdCommandsWithoutDialogs();
     // A warning box titled "Error" over the active window.
     static void warn(const QString& text);
     static constexpr int kFramePeriodMs = 33;

@@ -94,6 +94,7 @@ private:
 void TestAuthorMarkerPanel::initTestCase()
 {
     initResources();
+    testutil::skipLabelsInfo();
     m_magenta =
         testutil::pictureModel(m_dir.filePath(QStringLiteral("lib")), QStringLiteral("magenta"), QColor(255, 0, 255));
     m_green = testutil::pictureModel(m_dir.filePath(QStringLiteral("lib")), QStringLiteral("green"), QColor(0, 255, 0));
