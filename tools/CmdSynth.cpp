@@ -1,12 +1,15 @@
 // quorvane synth: camera pictures and clips of printed markers, made without a camera.
+#include "CommandLine.h"
 #include "Commands.h"
 
 #include "FrameSynth.h"
 
-#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/videoio.hpp>
+#include <opencv2/core/utils/logger.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -30,7 +33,7 @@ std::vector<trk::SynthMarker> demoMarkers(float t, float focal, int width, int h
 }
 
 // The value of a numeric option when it lies in [low, high].
-bool numberIn(const QCommandLineParser& p, const QString& name, float low, float high, float& out)
+bool numberIn(const OptionParser& p, const QString& name, float low, float high, float& out)
 {
     bool ok = false;
     out = p.value(name).toFloat(&ok);
@@ -41,12 +44,10 @@ bool numberIn(const QCommandLineParser& p, const QString& name, float low, float
 
 int runSynth(const QStringList& args)
 {
-    QCommandLineParser p;
-    p.setApplicationDescription(
-        QStringLiteral("Synthesises what a camera would see of printed markers.\n"
-                       "  frame OUT.png   one picture\n"
-                       "  video OUT.avi   a clip of markers moving, turning and tilting (Motion JPEG)"));
-    p.addHelpOption();
+    OptionParser p("synth", QStringLiteral("Synthesises what a camera would see of printed markers.\n"
+                                           "  frame OUT.png   one picture (PNG, JPEG, BMP, TIFF or WebP)\n"
+                                           "  video OUT.avi   a clip of markers moving, turning and tilting "
+                                           "(Motion JPEG in AVI or MKV)"));
     p.addPositionalArgument(QStringLiteral("KIND"), QStringLiteral("frame or video"));
     p.addPositionalArgument(QStringLiteral("OUT"), QStringLiteral("File to write"));
     p.addOption({QStringLiteral("width"), QStringLiteral("Width in pixels (default 640)."), QStringLiteral("W"),
@@ -72,30 +73,32 @@ int runSynth(const QStringList& args)
     p.addOption({QStringLiteral("jpeg"),
                  QStringLiteral("JPEG quality each frame goes through, 1 to 100 (default 0: none)."),
                  QStringLiteral("Q"), QStringLiteral("0")});
-    if (!p.parse(QStringList{QStringLiteral("quorvane synth")} + args)) {
-        std::fprintf(stderr, "quorvane synth: %s\n", qPrintable(p.errorText()));
-        return 2;
-    }
-    if (p.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(p.helpText()), stdout);
-        return 0;
-    }
+    if (const int code = p.parseArguments(args); code >= 0)
+        return code;
     const QStringList pos = p.positionalArguments();
-    if (pos.size() != 2 || (pos[0] != QLatin1String("frame") && pos[0] != QLatin1String("video"))) {
-        std::fprintf(stderr, "quorvane synth: expected 'frame OUT.png' or 'video OUT.avi'\n");
-        return 2;
-    }
+    if (pos.size() != 2 || (pos[0] != QLatin1String("frame") && pos[0] != QLatin1String("video")))
+        return p.fail(QStringLiteral("expected 'frame OUT.png' or 'video OUT.avi'"), 2);
+    const bool video = pos[0] == QLatin1String("video");
+    // The writers pick their format by the suffix and fail late and loudly without one they know.
+    const QFileInfo outInfo(pos[1]);
+    const QString suffix = outInfo.suffix().toLower();
+    const QStringList suffixes =
+        video ? QStringList{"avi", "mkv"} : QStringList{"png", "jpg", "jpeg", "bmp", "tif", "tiff", "webp"};
+    if (outInfo.isDir() || !suffixes.contains(suffix))
+        return p.fail(
+            QStringLiteral("%1: the file name must end in .%2").arg(pos[1], suffixes.join(QStringLiteral(", ."))), 2);
     bool okW = false, okH = false, okF = false, okS = false;
     trk::SynthOptions o;
     o.width = p.value(QStringLiteral("width")).toInt(&okW);
     o.height = p.value(QStringLiteral("height")).toInt(&okH);
     o.focal = p.value(QStringLiteral("focal")).toFloat(&okF);
     const float seconds = p.value(QStringLiteral("seconds")).toFloat(&okS);
-    if (!okW || !okH || o.width < 64 || o.height < 64 || o.width > 4096 || o.height > 4096 || !okF || !(o.focal > 0) ||
-        !okS || !(seconds > 0) || seconds > 600) {
-        std::fprintf(stderr, "quorvane synth: sizes must be 64..4096 pixels, focal and seconds positive\n");
-        return 2;
+    if (!okW || !okH || o.width < 64 || o.height < 64 || o.width > 4096 || o.height > 4096 || !okF ||
+        !std::isfinite(o.focal) || !(o.focal > 0) || !okS || !(seconds > 0) || seconds > 600) {
+        return p.fail(QStringLiteral("sizes must be 64..4096 pixels, focal and seconds positive"), 2);
     }
+    if (!outInfo.absoluteDir().exists())
+        return p.fail(QStringLiteral("%1: no such folder").arg(outInfo.absolutePath()));
     o.background = p.isSet(QStringLiteral("plain")) ? trk::SynthOptions::Plain : trk::SynthOptions::Textured;
     float jpeg = 0.0f;
     if (!numberIn(p, QStringLiteral("fall-off"), 0.0f, 0.95f, o.gradient) ||
@@ -103,29 +106,30 @@ int runSynth(const QStringList& args)
         !numberIn(p, QStringLiteral("blur"), 0.0f, 5.0f, o.blurSigma) ||
         !numberIn(p, QStringLiteral("noise"), 0.0f, 50.0f, o.noiseSigma) ||
         !numberIn(p, QStringLiteral("jpeg"), 0.0f, 100.0f, jpeg)) {
-        std::fprintf(stderr, "quorvane synth: --fall-off 0..0.95, --shadow 0..0.9, --blur 0..5, --noise 0..50, "
-                             "--jpeg 0..100\n");
-        return 2;
+        return p.fail(QStringLiteral("--fall-off 0..0.95, --shadow 0..0.9, --blur 0..5, --noise 0..50, --jpeg 0..100"),
+                      2);
     }
     o.jpegQuality = static_cast<int>(jpeg);
     const float far = p.isSet(QStringLiteral("far")) ? 3.5f : 1.0f;
     const std::string out = pos[1].toStdString();
 
-    if (pos[0] == QLatin1String("frame")) {
+    if (!video) {
         const trk::SynthFrame f = trk::SynthesizeFrame(demoMarkers(0.8f, o.focal, o.width, o.height, far), o);
-        if (!cv::imwrite(out, f.Picture())) {
-            std::fprintf(stderr, "quorvane synth: cannot write %s\n", out.c_str());
-            return 1;
+        bool written = false;
+        try {
+            written = cv::imwrite(out, f.Picture());
+        } catch (const cv::Exception&) {
+            written = false;
         }
-        return 0;
+        return written ? 0 : p.fail(QStringLiteral("cannot write %1").arg(pos[1]));
     }
 
     const double fps = 30.0;
-    cv::VideoWriter writer(out, cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), fps, cv::Size(o.width, o.height));
-    if (!writer.isOpened()) {
-        std::fprintf(stderr, "quorvane synth: cannot write the clip %s\n", out.c_str());
-        return 1;
-    }
+    cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
+    cv::VideoWriter writer(out, cv::CAP_FFMPEG, cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), fps,
+                           cv::Size(o.width, o.height));
+    if (!writer.isOpened())
+        return p.fail(QStringLiteral("cannot write the clip %1").arg(pos[1]));
     const int frames = static_cast<int>(seconds * fps);
     for (int i = 0; i < frames; ++i) {
         o.seed = 1; // the same desk (and shadow) in every frame, with fresh sensor noise

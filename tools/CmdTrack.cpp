@@ -1,19 +1,21 @@
 // quorvane track: runs the tracker over pictures or videos and prints one JSON line per frame.
+#include "CommandLine.h"
 #include "Commands.h"
 #include "ViewSetup.h"
+
+#include "PictureFile.h"
 
 #include "MarkerCodes.h"
 #include "MarkerDetect.h"
 
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 #include <opencv2/core/utils/logger.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -140,11 +142,9 @@ bool isPictureSuffix(const QString& file)
 
 int runTrack(const QStringList& args)
 {
-    QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral(
-        "Runs the marker tracker on pictures (PNG, JPEG, BMP) or videos, configured as the programs' view, "
-        "and prints one JSON object per frame."));
-    p.addHelpOption();
+    OptionParser p("track",
+                   QStringLiteral("Runs the marker tracker on pictures (PNG, JPEG, BMP) or videos, configured as "
+                                  "the programs' view, and prints one JSON object per frame."));
     p.addOption({QStringLiteral("focal"), QStringLiteral("Camera focal length in pixels (default 700)."),
                  QStringLiteral("F"), QStringLiteral("700")});
     p.addOption({QStringLiteral("mirror"), QStringLiteral("Track as the mirrored view does.")});
@@ -153,55 +153,59 @@ int runTrack(const QStringList& args)
                                 "poor light, far away or at steep angles.")});
     p.addPositionalArgument(QStringLiteral("FILES"), QStringLiteral("Pictures or video files."),
                             QStringLiteral("FILES..."));
-    if (!p.parse(QStringList{QStringLiteral("quorvane track")} + args)) {
-        std::fprintf(stderr, "quorvane track: %s\n", qPrintable(p.errorText()));
-        return 2;
-    }
-    if (p.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(p.helpText()), stdout);
-        return 0;
-    }
+    if (const int code = p.parseArguments(args); code >= 0)
+        return code;
     bool ok = false;
     const float focal = p.value(QStringLiteral("focal")).toFloat(&ok);
-    if (!ok || !(focal > 0.0f)) {
-        std::fprintf(stderr, "quorvane track: --focal needs a positive number, not '%s'\n",
-                     qPrintable(p.value(QStringLiteral("focal"))));
-        return 2;
-    }
+    // Infinity would reach the poses and print "inf", which is not JSON.
+    if (!ok || !std::isfinite(focal) || !(focal > 0.0f))
+        return p.fail(QStringLiteral("--focal needs a positive number, not '%1'").arg(p.value(QStringLiteral("focal"))),
+                      2);
     const QStringList files = p.positionalArguments();
-    if (files.isEmpty()) {
-        std::fprintf(stderr, "quorvane track: no files given (try 'quorvane track --help')\n");
-        return 2;
-    }
+    if (files.isEmpty())
+        return p.fail(QStringLiteral("no files given (try 'quorvane track --help')"), 2);
 
     cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
     FrameTracker tracker(focal, p.isSet(QStringLiteral("mirror")), p.isSet(QStringLiteral("classic")));
     int failures = 0;
     for (const QString& file : files) {
         if (!QFileInfo(file).isFile()) {
-            std::fprintf(stderr, "quorvane track: %s: no such file\n", qPrintable(file));
+            p.fail(QStringLiteral("%1: no such file").arg(file));
             ++failures;
             continue;
         }
         if (isPictureSuffix(file)) {
-            const cv::Mat picture = cv::imread(file.toStdString(), cv::IMREAD_COLOR);
-            if (picture.empty()) {
-                std::fprintf(stderr, "quorvane track: %s: not a readable picture\n", qPrintable(file));
-                ++failures;
+            // The header's size is checked before decoding: a file of a few bytes can claim gigapixels.
+            cv::Mat picture;
+            switch (Vandrel::readPictureFile(file.toStdString(), picture)) {
+            case Vandrel::PictureRead::Ok:
+                tracker.startPicture();
+                tracker.track(file, 0, picture);
                 continue;
+            case Vandrel::PictureRead::TooLarge:
+                p.fail(QStringLiteral("%1: too large a picture (more than 8192 x 8192 pixels)").arg(file));
+                break;
+            case Vandrel::PictureRead::NotAPicture:
+                p.fail(QStringLiteral("%1: not a readable picture").arg(file));
+                break;
             }
-            tracker.startPicture();
-            tracker.track(file, 0, picture);
+            ++failures;
             continue;
         }
-        cv::VideoCapture video(file.toStdString());
-        cv::Mat frame;
         int index = 0;
-        tracker.startVideo();
-        while (video.isOpened() && video.read(frame) && !frame.empty())
-            tracker.track(file, index++, frame);
-        if (index == 0) {
-            std::fprintf(stderr, "quorvane track: %s: not a readable picture or video\n", qPrintable(file));
+        try {
+            cv::VideoCapture video(file.toStdString());
+            cv::Mat frame;
+            tracker.startVideo();
+            while (video.isOpened() && video.read(frame) && !frame.empty())
+                tracker.track(file, index++, frame);
+        } catch (const cv::Exception&) {
+            // A decoder that gives up mid-file: the frames tracked so far stand, the file counts as failed.
+            index = index ? -1 : 0;
+        }
+        if (index <= 0) {
+            p.fail(index == 0 ? QStringLiteral("%1: not a readable picture or video").arg(file)
+                              : QStringLiteral("%1: the video breaks off").arg(file));
             ++failures;
         }
     }

@@ -115,6 +115,7 @@ private slots:
         QVERIFY(writeFile(path("in/random.png"), noise(2000)));
         QVERIFY(writeFile(path("in/text.png"), "not a picture\n"));
         QVERIFY(writeFile(path("in/huge.png"), pngClaiming(20000, 20000)));
+        QVERIFY(writeFile(path("in/giant.png"), pngClaiming(100000, 100000)));
         // A model file whose content declares 2 GB, one with no content, one whose size word lies.
         const QByteArray head = modelHeader() + be32(2) + qstr("png") + storedField("T");
         QVERIFY(writeFile(path("in/huge.qmd"), head + be32(8) + hex("7FFFFFF0 789C0300") + be32(0)));
@@ -152,6 +153,21 @@ private slots:
         QTest::newRow("scene export: logo of 20000 x 20000")
             << QStringList{"scene", "export", m_scene, "--viewer", path("x.qvx2"), "--logo", in + "/huge.png"} << 1
             << "huge.png: too large a picture";
+        QTest::newRow("track: 74 bytes claiming 100000 x 100000")
+            << QStringList{"track", in + "/giant.png"} << 1 << "giant.png: too large a picture";
+        QTest::newRow("track: 20000 x 20000") << QStringList{"track", in + "/huge.png"} << 1 << "too large a picture";
+        QTest::newRow("track: random PNG") << QStringList{"track", in + "/random.png"} << 1 << "not a readable picture";
+        QTest::newRow("track: infinite focal")
+            << QStringList{"track", "--focal", "inf", in + "/random.png"} << 2 << "--focal needs a positive number";
+        QTest::newRow("synth: infinite focal")
+            << QStringList{"synth", "--focal", "inf", "frame", path("f.png")} << 2 << "focal and seconds positive";
+        for (const QString& out : {path("frame"), path("frame.xyz"), path("in")})
+            QTest::newRow(qPrintable("synth frame " + QFileInfo(out).fileName()))
+                << QStringList{"synth", "frame", out} << 2 << "the file name must end in .png";
+        QTest::newRow("synth video to a picture name")
+            << QStringList{"synth", "video", path("clip.png")} << 2 << "the file name must end in .avi";
+        QTest::newRow("synth into a missing folder")
+            << QStringList{"synth", "video", path("nowhere/clip.avi")} << 1 << "no such folder";
         QTest::newRow("archive: empty") << QStringList{"archive", "info", in + "/empty.qvx2"} << 1 << "not an archive";
         QTest::newRow("archive: random") << QStringList{"archive", "extract", in + "/random.qvx2", path("x")} << 1
                                          << "not an archive";
@@ -237,7 +253,7 @@ private slots:
     void usageLinesNameTheCommand_data()
     {
         QTest::addColumn<QString>("command");
-        for (const char* c : {"import", "thumbnail", "markers"})
+        for (const char* c : {"import", "thumbnail", "markers", "track", "synth"})
             QTest::newRow(c) << QString::fromLatin1(c);
     }
 
