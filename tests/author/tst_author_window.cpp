@@ -8,6 +8,7 @@
 #include "Quorvane.h"
 #include "Resources.h"
 #include "TestFiles.h"
+#include "ViewerWidget.h"
 #include "ui_Quorvane.h"
 
 #include <QtTest>
@@ -82,6 +83,10 @@ void TestAuthorWindow::firstStartAndItsSettings()
         QCOMPARE(m_log->pages, QStringList{QStringLiteral("start")});
         QCOMPARE(m_log->versionChecks, 1);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+        // The tracker's second look is on at first; switching it off reaches the view and is remembered.
+        QVERIFY(w->form()->actionDeteccion_mejorada->isChecked() && w->viewWidget()->trackerFallback());
+        w->form()->actionDeteccion_mejorada->trigger();
+        QVERIFY(!w->viewWidget()->trackerFallback());
     }
     QCOMPARE(m_log->pages, (QStringList{QStringLiteral("start"), QStringLiteral("finish")}));
     // Written at shut-down, and read at the next start.
@@ -99,6 +104,7 @@ void TestAuthorWindow::firstStartAndItsSettings()
         QCOMPARE(w->scanDirectories(), (QStringList{QStringLiteral("/uno"), QStringLiteral("/dos")}));
         QCOMPARE(w->importDirectory(), QStringLiteral("/tres"));
         QCOMPARE(w->focal(), 640.0f);
+        QVERIFY(!w->form()->actionDeteccion_mejorada->isChecked() && !w->viewWidget()->trackerFallback());
         w->setLibraryDirectories({}, QDir(library).canonicalPath());
     }
 }
