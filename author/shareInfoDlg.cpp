@@ -4,6 +4,8 @@
 
 #include "QuorvaneDotCom.h"
 
+#include <algorithm>
+
 shareInfoDlg::shareInfoDlg(QWidget* parent) : QDialog(parent), ui(new Ui::shareInfoDlg)
 {
     ui->setupUi(this);
@@ -21,6 +23,10 @@ shareInfoDlg::shareInfoDlg(QWidget* parent) : QDialog(parent), ui(new Ui::shareI
         text += tr("<p>Servicio para compartir: <a href=\"%1\">%2</a></p>")
                     .arg(site.toString(QUrl::FullyEncoded).toHtmlEscaped(), site.toString().toHtmlEscaped());
     ui->label_text->setText(text);
+    // As tall as its text at the form's width, whatever the language and the service's address.
+    const int height = layout()->totalHeightForWidth(width());
+    setMinimumHeight(height);
+    resize(width(), std::max(this->height(), height));
     m_showAgain = std::make_unique<quorvane::ShowAgainSetting>(QString::fromLatin1(kSettingKey), ui->checkBox_mostrar);
     connect(ui->pushButton_continuar, &QPushButton::clicked, this, &QDialog::accept);
 }

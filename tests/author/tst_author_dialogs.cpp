@@ -264,6 +264,10 @@ void TestAuthorDialogs::picturesTheDialogsName()
     QVERIFY(!share.form()->label_picture->pixmap().isNull());
     QCOMPARE(share.form()->checkBox_mostrar->text(), QStringLiteral("Volver a mostrar"));
     QCOMPARE(share.form()->pushButton_continuar->text(), QStringLiteral("Continuar"));
+    share.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&share));
+    const QLabel* text = share.form()->label_text;
+    QVERIFY2(text->height() >= text->heightForWidth(text->width()), "the sharing text is cut off");
     etiquetasInfoDlg labels;
     QVERIFY(!labels.form()->label_logo->pixmap().isNull());
     QVERIFY(labels.form()->textBrowser->toPlainText().contains(QStringLiteral("doble clic")));
