@@ -95,6 +95,10 @@ void TestInstallTree::everyFileInItsPlace()
         "share/doc/quorvane/LiberationSans-COPYRIGHT.txt",
         "share/doc/quorvane/changelog.gz",
         "share/doc/quorvane/copyright",
+        "share/man/man1/quorvane-author.1.gz",
+        "share/man/man1/quorvane-share-server.1.gz",
+        "share/man/man1/quorvane-viewer.1.gz",
+        "share/man/man1/quorvane.1.gz",
         "share/mime/packages/quorvane-author-scene.xml",
         "share/mime/packages/quorvane-viewer-scene.xml",
         "share/quorvane/models/cartel.qmd",
@@ -209,21 +213,27 @@ QImage TestInstallTree::installedViewerPicture(const QStringList& arguments)
         return QImage();
     const testutil::ProcessRun window = testutil::runProcess(
         QStringLiteral("xdotool"),
-        {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-         QString::number(viewer.processId()), QStringLiteral("--name"), QStringLiteral("^Quorvane Viewer$")},
+        {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+         QStringLiteral("--pid"), QString::number(viewer.processId()), QStringLiteral("--name"),
+         QStringLiteral("^Quorvane Viewer$")},
         30000);
     QImage picture;
     if (window.ok()) {
         // The scene opens and the camera starts once the window is up; then a few frames.
         QTest::qWait(4000);
-        const bool warned = testutil::runProcess(QStringLiteral("xdotool"),
-                                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                  QStringLiteral("--pid"), QString::number(viewer.processId()),
-                                                  QStringLiteral("--name"), QStringLiteral("^Error$")})
-                                .ok();
+        const bool warned =
+            testutil::runProcess(QStringLiteral("xdotool"),
+                                 {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                                  QStringLiteral("--pid"), QString::number(viewer.processId()),
+                                  QStringLiteral("--name"), QStringLiteral("^Error$")})
+                .ok();
         const WId id = WId(QString::fromLatin1(window.out).split(QLatin1Char('\n')).first().toULongLong());
         if (!warned)
             picture = QGuiApplication::primaryScreen()->grabWindow(id).toImage();
+        else
+            qWarning() << "the installed viewer warned";
+    } else {
+        qWarning() << "no window of the installed viewer:" << window.said() << viewer.readAllStandardError();
     }
     viewer.terminate();
     if (!viewer.waitForFinished(5000)) {

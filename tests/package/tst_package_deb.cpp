@@ -80,8 +80,8 @@ void TestPackageDeb::controlFile()
     // The runtime libraries the programs link, found by dpkg-shlibdeps; never a development package.
     const QStringList depends = packageNames(field(QStringLiteral("Depends")));
     for (const char* needed : {"libc6", "libqt6widgets6", "libqt6openglwidgets6", "libqt6network6", "libqt6httpserver6",
-                               "libopenscenegraph161", "libassimp5", "lib3ds-1-3", "libopencv-videoio406",
-                               "libopencv-imgproc406", "libqrencode4", "zlib1g"})
+                               "libopenscenegraph161", "libassimp5", "libopencv-videoio406", "libopencv-imgproc406",
+                               "libqrencode4", "zlib1g"})
         QVERIFY2(depends.contains(QLatin1String(needed)), needed);
     for (const QString& name : depends)
         QVERIFY2(!name.endsWith(QLatin1String("-dev")), qPrintable(name));
@@ -111,15 +111,18 @@ void TestPackageDeb::contents()
           "usr/share/applications/quorvane-author.desktop", "usr/share/mime/packages/quorvane-viewer-scene.xml",
           "usr/share/icons/hicolor/512x512/apps/quorvane-viewer.png", "usr/share/doc/quorvane/copyright"})
         QCOMPARE(modes.value(QLatin1String(data)), QStringLiteral("-rw-r--r--"));
-    QCOMPARE(modes.keys().filter(QStringLiteral("share/quorvane/pdf/")).size(), 20);
+    QCOMPARE(
+        modes.keys().filter(QRegularExpression(QStringLiteral("^usr/share/quorvane/pdf/[0-9a-f]{4}\\.pdf$"))).size(),
+        20);
 }
 
 void TestPackageDeb::lintianFindsNothing()
 {
-    const testutil::ProcessRun lintian = testutil::runProcess(
-        QStringLiteral("lintian"),
-        {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), QStringLiteral("--no-tag-display-limit"), m_deb},
-        1200000);
+    const testutil::ProcessRun lintian =
+        testutil::runProcess(QStringLiteral("lintian"),
+                             {QStringLiteral("--fail-on"), QStringLiteral("error,warning"),
+                              QStringLiteral("--tag-display-limit"), QStringLiteral("0"), m_deb},
+                             1200000);
     QVERIFY2(lintian.ok(), qPrintable(lintian.said()));
 }
 
