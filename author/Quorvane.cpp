@@ -9,6 +9,7 @@
 #include "ProgramSetup.h"
 #include "VideoCaptureIM.h"
 #include "VideoCaptureOCV.h"
+#include "PictureFile.h"
 #include "ViewerWidget.h"
 #include "selectionDialog.h"
 
@@ -83,13 +84,19 @@ Quorvane::Quorvane(QWidget* parent, Qt::WindowFlags flags, const QStringList& ar
     connect(ui->btn_importarModelo, &QPushButton::clicked, this, &Quorvane::importarModelo);
     connect(ui->btn_eliminarModelo, &QPushButton::clicked, this, &Quorvane::eliminarModelo);
     connectMarkerPanel();
-    holdCommandsWithoutDialogs();
 
     setupLibraryList();
     rescanLibrary();
 
     view = new quorvane::ViewerWidget(false, ui->actionInvertir->isChecked(), this);
     replacePlaceholder(ui->verticalLayout_frame3, view);
+    // Tracking in poor light, far and steep, unless the user wants the classic pass alone.
+    ui->actionDeteccion_mejorada->setChecked(settings->value(QStringLiteral("trackerFallback"), true).toBool());
+    view->setTrackerFallback(ui->actionDeteccion_mejorada->isChecked());
+    connect(ui->actionDeteccion_mejorada, &QAction::toggled, this, [this](bool on) {
+        view->setTrackerFallback(on);
+        settings->setValue(QStringLiteral("trackerFallback"), on);
+    });
 
     if (arguments.size() > 1) {
         const QString scene = arguments.at(1);
@@ -120,17 +127,6 @@ Quorvane::~Quorvane()
     delete view;
     view = nullptr;
     delete ui;
-}
-
-void Quorvane::holdCommandsWithoutDialogs()
-{
-    // Export, sharing, the about box and the labels information have no dialogs yet: their commands
-    // are shown but cannot be chosen.
-    for (QAction* a : {ui->actionExportar_escena, ui->actionExportar_para_movil, ui->actionCompartir_escena,
-                       ui->actionAcerca_de_Quorvane, ui->actionEtiquetas})
-        a->setEnabled(false);
-    ui->menuExportar->setEnabled(false);
-    ui->pushButton_compartir->setEnabled(false);
 }
 
 void Quorvane::replacePlaceholder(QLayout* layout, QWidget* widget)
@@ -200,18 +196,30 @@ void Quorvane::photoTrackingButtonClicked()
     frameTimer->stop();
     const QString file =
         QFileDialog::getOpenFileName(this, tr("Abrir imagen"), QStringLiteral("."), tr("Imágenes (*.png *.jpg *.bmp)"));
-    // A cancelled or unreadable choice leaves everything as it was, the frame loop included.
-    if (!showPhoto(file) && wasActive)
-        frameTimer->start(kFramePeriodMs);
+    // A cancelled or unreadable choice leaves everything as it was, the frame loop included; a file that
+    // is no picture is said.
+    QString problem;
+    if (!showPhoto(file, &problem)) {
+        if (!file.isEmpty())
+            warn(problem);
+        if (wasActive)
+            frameTimer->start(kFramePeriodMs);
+    }
 }
 
-bool Quorvane::showPhoto(const QString& file)
+bool Quorvane::showPhoto(const QString& file, QString* problem)
 {
-    if (file.isEmpty() || !QFileInfo(file).isFile())
+    cv::Mat image;
+    // Bounded memory: the picture's size is checked before it is decoded.
+    const Vandrel::PictureRead read =
+        file.isEmpty() ? Vandrel::PictureRead::NotAPicture : Vandrel::readPictureFile(file.toStdString(), image);
+    if (read != Vandrel::PictureRead::Ok) {
+        if (problem)
+            *problem = read == Vandrel::PictureRead::TooLarge
+                           ? tr("La imagen %1 es demasiado grande (más de 8192 × 8192 píxeles).").arg(file)
+                           : tr("El fichero %1 no es una imagen que se pueda abrir.").arg(file);
         return false;
-    cv::Mat image = cv::imread(file.toStdString(), cv::IMREAD_COLOR);
-    if (image.rows == 0)
-        return false;
+    }
     if (m_trackingMode == Video)
         ui->btn_webcam->setChecked(false);
     m_trackingMode = Photo;

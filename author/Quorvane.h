@@ -18,6 +18,7 @@ class QSettings;
 class QTimer;
 
 namespace quorvane {
+enum class ExportTarget;
 class LibraryScanner;
 class MarkerContent;
 class ViewerWidget;
@@ -53,8 +54,9 @@ public:
     float focal() const { return focalLength; }
 
     // Shows a still photograph from a file, as choosing it in the photo dialog does. False when
-    // the file is missing or not a picture; nothing changes then.
-    bool showPhoto(const QString& file);
+    // the file is missing, not a picture or too large a picture; nothing changes then, and `problem`
+    // (when given) says why in words for the user.
+    bool showPhoto(const QString& file, QString* problem = nullptr);
 
     // The marker panel: the button of marker n (none outside 0..19), the selected marker (-1 when
     // none) and its button.
@@ -155,11 +157,14 @@ private:
     // Asks for a scene file and saves it there; false when no file was chosen or writing failed.
     bool guardarEscena();
     void setLanguage(const QString& value, const QString& title, const QString& text);
+    // The labels information; unless forced, only while its "Volver a mostrar" is on.
     void showLabelsInfo(bool forced);
+    // Builds the scene data of this archive and runs its export dialog (the mobile one refuses
+    // content other than OBJ models first).
+    void runExportDialog(quorvane::ExportTarget target);
     // Runs work with the frame loop paused; when the loop was not running, redraws once 100 ms
     // later if redrawLater (a still picture at a new size).
     void paused(const std::function<void()>& work, bool redrawLater = false);
-    void holdCommandsWithoutDialogs();
     // A warning box titled "Error" over the active window.
     static void warn(const QString& text);
     static constexpr int kFramePeriodMs = 33;

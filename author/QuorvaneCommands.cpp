@@ -1,5 +1,4 @@
-// The small commands of the main window: language, reference manual, new version, and the commands
-// whose dialogs are still to come.
+// The small commands of the main window: language, reference manual, new version.
 #include "Quorvane.h"
 
 #include "ui_Quorvane.h"
@@ -12,26 +11,6 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QUrl>
-
-void Quorvane::exportarEscena()
-{
-    // The export dialog is not built yet.
-}
-
-void Quorvane::exportarEscenaMovil()
-{
-    // The mobile export dialog is not built yet.
-}
-
-void Quorvane::about()
-{
-    // The about dialog is not built yet.
-}
-
-void Quorvane::onCompartirEscena()
-{
-    // The sharing dialogs are not built yet.
-}
 
 void Quorvane::setLanguage(const QString& value, const QString& title, const QString& text)
 {

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <cmath>
 
@@ -126,7 +127,8 @@ void Quorvane::nuevaAsociacionMarcaModeloSLOT(MarcaPushButton* button)
             slot->autoScale(kMarkerTarget);
     }
     updateControlesMarcaSeleccionada();
-    showLabelsInfo(false);
+    // Offered once the drop has finished: a modal dialog inside the drop would hold the drag open.
+    QTimer::singleShot(0, this, [this] { showLabelsInfo(false); });
 }
 
 void Quorvane::showControls(const std::array<float, 3>& angles, float scale)
@@ -324,16 +326,4 @@ void Quorvane::onAnimacionStop()
 {
     if (quorvane::MarkerContent* slot = selectedContent())
         slot->stopAnimation(0);
-}
-
-void Quorvane::showLabelsInfo(bool forced)
-{
-    if (!forced && !settings->value(QStringLiteral("EtiquetasDialogShowAgain"), true).toBool())
-        return;
-    // The labels information dialog is not built yet: there is nothing to show.
-}
-
-void Quorvane::onMostrarEtiquetasInfoDlg()
-{
-    showLabelsInfo(true);
 }

@@ -2,6 +2,7 @@
 // never runs this. Usage: QT_QPA_PLATFORM=offscreen quorvane_make_icons OUTPUT_DIR
 #include "Emblems.h"
 
+#include <QConicalGradient>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -263,6 +264,65 @@ void shareSymbol(QPainter& p, qreal s)
     }
 }
 
+// People joined by a network: sharing a scene with others. Twice as wide as tall.
+void together(QPainter& p, qreal w)
+{
+    const qreal s = w / 2; // the height
+    const QPointF heads[3] = {{0.22 * w, 0.34 * s}, {0.5 * w, 0.26 * s}, {0.78 * w, 0.34 * s}};
+    const QColor colours[3] = {kTeal, kAccent, kTeal};
+    p.setPen(QPen(QColor(0x8a, 0x97, 0xa3), 0.05 * s, Qt::DotLine, Qt::RoundCap));
+    p.drawLine(heads[0], heads[1]);
+    p.drawLine(heads[1], heads[2]);
+    for (int i = 0; i < 3; ++i) {
+        const qreal r = i == 1 ? 0.15 * s : 0.13 * s;
+        QLinearGradient g(0, heads[i].y() - r, 0, s);
+        g.setColorAt(0, colours[i].lighter(125));
+        g.setColorAt(1, colours[i].darker(130));
+        p.setPen(QPen(kInk, 0.035 * s));
+        p.setBrush(g);
+        QPainterPath body;
+        const qreal bw = i == 1 ? 0.30 * s : 0.26 * s;
+        body.moveTo(heads[i].x() - bw, 0.95 * s);
+        body.quadTo(heads[i].x() - bw, heads[i].y() + 1.5 * r, heads[i].x(), heads[i].y() + 1.5 * r);
+        body.quadTo(heads[i].x() + bw, heads[i].y() + 1.5 * r, heads[i].x() + bw, 0.95 * s);
+        body.closeSubpath();
+        p.drawPath(body);
+        p.drawEllipse(heads[i], r, r);
+    }
+}
+
+// The radar of the processing display: rings, a cross and a sweep fading behind its beam.
+void radar(QPainter& p, qreal s)
+{
+    const QPointF c(0.5 * s, 0.5 * s);
+    QRadialGradient bg(c, 0.48 * s);
+    bg.setColorAt(0, QColor(0xff, 0xf3, 0xe6));
+    bg.setColorAt(1, QColor(0xff, 0xc8, 0x90));
+    p.setPen(QPen(QColor(0xff, 0x55, 0x00), 0.025 * s));
+    p.setBrush(bg);
+    p.drawEllipse(c, 0.47 * s, 0.47 * s);
+    p.setPen(QPen(QColor(0xff, 0x55, 0x00, 110), 0.012 * s));
+    p.setBrush(Qt::NoBrush);
+    for (qreal r : {0.16, 0.31})
+        p.drawEllipse(c, r * s, r * s);
+    p.drawLine(QPointF(0.05 * s, 0.5 * s), QPointF(0.95 * s, 0.5 * s));
+    p.drawLine(QPointF(0.5 * s, 0.05 * s), QPointF(0.5 * s, 0.95 * s));
+    QConicalGradient sweep(c, 0);
+    sweep.setColorAt(0, QColor(0xff, 0x55, 0x00, 200));
+    sweep.setColorAt(0.25, QColor(0xff, 0x55, 0x00, 0));
+    sweep.setColorAt(1, QColor(0xff, 0x55, 0x00, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(sweep);
+    p.drawPie(QRectF(0.03 * s, 0.03 * s, 0.94 * s, 0.94 * s), 0, 90 * 16);
+    p.setPen(QPen(QColor(0xff, 0x55, 0x00), 0.02 * s, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c, QPointF(0.97 * s, 0.5 * s));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0x55, 0x00));
+    p.drawEllipse(c, 0.03 * s, 0.03 * s);
+    p.setBrush(kInk);
+    p.drawEllipse(QPointF(0.68 * s, 0.36 * s), 0.025 * s, 0.025 * s); // a blip
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -337,6 +397,8 @@ int main(int argc, char* argv[])
     ok &= draw(out.filePath("play.png"), 64, 64, playSymbol);
     ok &= draw(out.filePath("stop.png"), 64, 64, stopSymbol);
     ok &= draw(out.filePath("QuorvaneShare.png"), 64, 64, shareSymbol);
+    ok &= draw(out.filePath("juntos2.png"), 160, 80, together);
+    ok &= draw(out.filePath("radar.png"), 202, 202, radar);
     if (!ok) {
         std::fprintf(stderr, "quorvane_make_icons: cannot write into %s\n", argv[1]);
         return 1;

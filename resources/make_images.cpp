@@ -77,6 +77,45 @@ QImage logoPicture()
     return img;
 }
 
+// The about box's banner: the emblem, the program's name and what it does, on white.
+QImage aboutPicture()
+{
+    QImage img(480, 200, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    drawMarkerAndCube(p, QRectF(12, 16, 168, 168));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setBold(true);
+    f.setPixelSize(46);
+    p.setFont(f);
+    p.setPen(kInk);
+    p.drawText(QPointF(196, 92), QStringLiteral("Quorvane"));
+    f.setBold(false);
+    f.setPixelSize(30);
+    p.setFont(f);
+    p.setPen(kAccent);
+    p.drawText(QPointF(198, 128), QStringLiteral("Author"));
+    QFont small(QStringLiteral("DejaVu Sans"));
+    small.setPixelSize(14);
+    p.setFont(small);
+    p.setPen(QColor(0x5a, 0x66, 0x72));
+    p.drawText(QRectF(198, 140, 276, 44), Qt::AlignLeft | Qt::TextWordWrap,
+               QStringLiteral("Realidad aumentada sobre marcas impresas"));
+    return img;
+}
+
+// The small colour logo of the information dialogs: the emblem alone.
+QImage smallLogo()
+{
+    QImage img = canvas(50, 50);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawMarkerAndCube(p, QRectF(0, 0, 50, 50));
+    return img;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -90,5 +129,7 @@ int main(int argc, char* argv[])
     bool ok = appPicture().save(out.filePath(QStringLiteral("Quorvane.png")));
     ok = logoPicture().save(out.filePath(QStringLiteral("logotex.png"))) && ok;
     ok = canvas(256, 256).save(out.filePath(QStringLiteral("256Transparent.png"))) && ok;
+    ok = aboutPicture().save(out.filePath(QStringLiteral("about_es.png"))) && ok;
+    ok = smallLogo().save(out.filePath(QStringLiteral("logo-color-50_.png"))) && ok;
     return ok ? 0 : 1;
 }

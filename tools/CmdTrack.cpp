@@ -57,7 +57,12 @@ std::string jsonString(const QString& s)
 class FrameTracker
 {
 public:
-    FrameTracker(float focal, bool mirror) : m_focal(focal), m_mirror(mirror) {}
+    FrameTracker(float focal, bool mirror, bool classic) : m_focal(focal), m_mirror(mirror), m_classic(classic) {}
+
+    // Pictures are unrelated to each other: the fallback looks at every one. A video is a live
+    // sequence, tracked as the programs track the camera.
+    void startPicture() { setFallback(trk::CMarkerDetector::FallbackEveryFrame); }
+    void startVideo() { setFallback(trk::CMarkerDetector::FallbackTracking); }
 
     // Tracks one picture (top row first, as the file holds it) and prints its JSON line.
     void track(const QString& file, int index, const cv::Mat& picture)
@@ -112,8 +117,14 @@ public:
     }
 
 private:
+    void setFallback(trk::CMarkerDetector::eFallback mode)
+    {
+        m_detector.SetFallback(m_classic ? trk::CMarkerDetector::FallbackOff : mode);
+    }
+
     float m_focal;
     bool m_mirror;
+    bool m_classic;
     trk::CMarkerDetector m_detector;
     cv::Mat m_frame;
 };
@@ -137,6 +148,9 @@ int runTrack(const QStringList& args)
     p.addOption({QStringLiteral("focal"), QStringLiteral("Camera focal length in pixels (default 700)."),
                  QStringLiteral("F"), QStringLiteral("700")});
     p.addOption({QStringLiteral("mirror"), QStringLiteral("Track as the mirrored view does.")});
+    p.addOption({QStringLiteral("classic"),
+                 QStringLiteral("Track with the classic pass alone, without the fallback that keeps markers in "
+                                "poor light, far away or at steep angles.")});
     p.addPositionalArgument(QStringLiteral("FILES"), QStringLiteral("Pictures or video files."),
                             QStringLiteral("FILES..."));
     if (!p.parse(QStringList{QStringLiteral("quorvane track")} + args)) {
@@ -161,7 +175,7 @@ int runTrack(const QStringList& args)
     }
 
     cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
-    FrameTracker tracker(focal, p.isSet(QStringLiteral("mirror")));
+    FrameTracker tracker(focal, p.isSet(QStringLiteral("mirror")), p.isSet(QStringLiteral("classic")));
     int failures = 0;
     for (const QString& file : files) {
         if (!QFileInfo(file).isFile()) {
@@ -176,12 +190,14 @@ int runTrack(const QStringList& args)
                 ++failures;
                 continue;
             }
+            tracker.startPicture();
             tracker.track(file, 0, picture);
             continue;
         }
         cv::VideoCapture video(file.toStdString());
         cv::Mat frame;
         int index = 0;
+        tracker.startVideo();
         while (video.isOpened() && video.read(frame) && !frame.empty())
             tracker.track(file, index++, frame);
         if (index == 0) {

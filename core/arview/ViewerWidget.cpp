@@ -52,6 +52,7 @@ ViewerWidget::ViewerWidget(bool logoVisible, bool mirrored, QWidget* parent,
     : QWidget(parent), m_mirrored(mirrored), m_logoVisible(logoVisible)
 {
     setThreadingModel(threadingModel);
+    setTrackerFallback(true);
     // The view lives inside the programs' windows: keys never end its loop.
     setKeyEventSetsDone(0);
     setQuitEventSetsDone(false);

@@ -45,6 +45,13 @@ public:
     // Removes the logo overlay (a new scene brings its own logo, or none).
     void clearLogo();
     void setPickingEnabled(bool enabled);
+    // The tracker's fallback for markers in poor light, far away or steeply tilted, on from the
+    // start; off, the tracker runs its classic pass alone.
+    void setTrackerFallback(bool on)
+    {
+        m_tracker.SetFallback(on ? trk::CMarkerDetector::FallbackTracking : trk::CMarkerDetector::FallbackOff);
+    }
+    bool trackerFallback() const { return m_tracker.Fallback() != trk::CMarkerDetector::FallbackOff; }
 
     bool isMirrored() const { return m_mirrored; }
     bool isLogoVisible() const { return m_logoVisible; }

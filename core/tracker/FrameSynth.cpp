@@ -79,6 +79,28 @@ cv::Mat TexturedBackground(int width, int height, cv::RNG& rng)
     return bg;
 }
 
+// A soft-edged elliptical shadow at a random place: full strength in its core, fading to nothing
+// over about half its radius, as an arm or a screen between the lamp and the desk casts it.
+void CastShadow(cv::Mat& picture, float strength, cv::RNG& rng)
+{
+    const float w = static_cast<float>(picture.cols), h = static_cast<float>(picture.rows);
+    const float cx = rng.uniform(0.15f, 0.85f) * w, cy = rng.uniform(0.15f, 0.85f) * h;
+    const float rx = rng.uniform(0.2f, 0.4f) * w, ry = rng.uniform(0.25f, 0.5f) * h;
+    cv::Mat f;
+    picture.convertTo(f, CV_32FC3);
+    for (int y = 0; y < picture.rows; ++y) {
+        cv::Vec3f* row = f.ptr<cv::Vec3f>(y);
+        const float dy = (static_cast<float>(y) - cy) / ry;
+        for (int x = 0; x < picture.cols; ++x) {
+            const float dx = (static_cast<float>(x) - cx) / rx;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float s = std::clamp((1.3f - d) / 0.6f, 0.0f, 1.0f);
+            row[x] *= 1.0f - strength * s;
+        }
+    }
+    f.convertTo(picture, CV_8UC3);
+}
+
 } // namespace
 
 cv::Mat SynthFrame::Picture() const
@@ -219,11 +241,17 @@ SynthFrame SynthesizeFrame(const std::vector<SynthMarker>& markers, const SynthO
         }
         f.convertTo(picture, CV_8UC3);
     }
+    if (o.shadow > 0.0f) {
+        cv::RNG shadowRng(static_cast<uint64_t>(o.seed) * 2654435761u + 1u); // the same place in every frame of a clip
+        CastShadow(picture, std::min(o.shadow, 1.0f), shadowRng);
+    }
+    cv::RNG noiseRng(o.noiseSeed);
+    cv::RNG& frameRng = o.noiseSeed != 0 ? noiseRng : rng;
     if (o.blurSigma > 0.0f)
         cv::GaussianBlur(picture, picture, cv::Size(0, 0), o.blurSigma);
     if (o.noiseSigma > 0.0f) {
         cv::Mat noise(picture.size(), CV_16SC3);
-        rng.fill(noise, cv::RNG::NORMAL, cv::Scalar::all(0), cv::Scalar::all(o.noiseSigma));
+        frameRng.fill(noise, cv::RNG::NORMAL, cv::Scalar::all(0), cv::Scalar::all(o.noiseSigma));
         cv::Mat wide;
         picture.convertTo(wide, CV_16SC3);
         wide += noise;

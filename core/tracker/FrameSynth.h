@@ -40,9 +40,13 @@ struct SynthOptions
     float blurSigma = 0.0f;    // Gaussian blur, pixels
     float noiseSigma = 0.0f;   // Gaussian sensor noise, grey levels
     float gradient = 0.0f;     // brightness falls linearly by this fraction from left to right
+    float shadow = 0.0f;       // a soft shadow somewhere on the frame darkens its core by this fraction
     int jpegQuality = 0;       // JPEG round trip when 1..100
     int supersample = 4;       // anti-aliasing factor
     unsigned seed = 1;
+    // When non-zero, the sensor noise comes from this seed instead of seed, so that the frames of
+    // a clip keep their desk (and shadow) while the noise changes.
+    unsigned noiseSeed = 0;
 };
 
 struct SynthTruth

@@ -4,6 +4,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
@@ -22,17 +23,18 @@ void CMarkerDetector::SetImageFormat(int nChannels, int nWidth, int nHeight, boo
 {
     m_grey.release();
     m_binary.release();
+    SetFallback(m_fallback); // a new format is a new sequence of frames
 
     if (nChannels == 3)
-        m_nFormatMode = 1;
+        m_nFormatMode = FormatColour;
     else if (nChannels == 1)
-        m_nFormatMode = bBinary ? 3 : 2;
+        m_nFormatMode = bBinary ? FormatBinary : FormatGrey;
     else
-        m_nFormatMode = 0;
+        m_nFormatMode = FormatNone;
     // A frame without pixels cannot be tracked either.
     if (nWidth <= 0 || nHeight <= 0)
-        m_nFormatMode = 0;
-    if (m_nFormatMode == 0)
+        m_nFormatMode = FormatNone;
+    if (m_nFormatMode == FormatNone)
         return;
 
     m_nChannels = nChannels;
@@ -40,9 +42,9 @@ void CMarkerDetector::SetImageFormat(int nChannels, int nWidth, int nHeight, boo
     m_nHeight = nHeight;
     // The input headers are made over the caller's pixels in ProcessFrame; only the images
     // the tracker writes own memory.
-    if (m_nFormatMode == 1)
+    if (m_nFormatMode == FormatColour)
         m_grey.create(nHeight, nWidth, CV_8UC1);
-    if (m_nFormatMode != 3)
+    if (m_nFormatMode != FormatBinary)
         m_binary.create(nHeight, nWidth, CV_8UC1);
 }
 
@@ -108,7 +110,7 @@ void CMarkerDetector::SetFlipFlags(bool bFlipVertical, bool bKeepHorizontal)
 
 void CMarkerDetector::EnableOption(int nOption)
 {
-    if (nOption < 0 || nOption > 3)
+    if (nOption < OptSubPixel || nOption > OptAdaptive)
         return;
     m_options[nOption] = true;
     if (nOption == OptAdaptive)
@@ -117,7 +119,7 @@ void CMarkerDetector::EnableOption(int nOption)
 
 void CMarkerDetector::DisableOption(int nOption)
 {
-    if (nOption < 0 || nOption > 3)
+    if (nOption < OptSubPixel || nOption > OptAdaptive)
         return;
     m_options[nOption] = false;
     if (nOption == OptAdaptive)
@@ -126,14 +128,33 @@ void CMarkerDetector::DisableOption(int nOption)
 
 bool CMarkerDetector::IsOptionEnabled(int nOption) const
 {
-    return nOption >= 0 && nOption <= 3 && m_options[nOption];
+    return nOption >= OptSubPixel && nOption <= OptAdaptive && m_options[nOption];
+}
+
+void CMarkerDetector::SetFallback(eFallback mode)
+{
+    m_fallback = mode;
+    m_previousCodes.clear();
+    m_nFrameIndex = 0;
+    m_nEmptyFrames = 0;
+    m_nSinceFallbackFound = kNever;
 }
 
 void CMarkerDetector::ProcessFrame(const unsigned char* pixels)
 {
-    Detect(pixels);
-    if (m_options[OptSubPixel])
+    const bool tracked = Detect(pixels);
+    m_nFirstPass = m_markers.size();
+    m_bFallbackRan = false;
+    if (tracked && m_fallback != FallbackOff) {
+        const FallbackPlan plan = PlanFallback();
+        if (plan != PlanNone)
+            RunFallback(plan);
+        AdvanceFallbackSchedule();
+    }
+    if (m_options[OptSubPixel]) {
         RefineCorners(5, 50, 0.0001);
+        RefineFallbackCorners(50, 0.0001);
+    }
     if (m_options[OptAutoThreshold])
         UpdateThreshold();
     if (m_options[OptPose]) {
@@ -146,102 +167,142 @@ void CMarkerDetector::ProcessFrame(const unsigned char* pixels)
     }
 }
 
-void CMarkerDetector::Detect(const unsigned char* pixels)
+size_t CMarkerDetector::FindFrameContours(const unsigned char* pixels)
+{
+    if (!Binarise(pixels))
+        return 0;
+    FindContours();
+    return m_contours.size();
+}
+
+bool CMarkerDetector::Detect(const unsigned char* pixels)
 {
     m_markers.clear();
-    if (m_codes.empty() || m_nFormatMode == 0 || pixels == nullptr)
-        return;
-
-    // Headers over the caller's pixels: nothing is copied.
-    auto* data = const_cast<unsigned char*>(pixels);
-    const auto W = static_cast<size_t>(m_nWidth);
-    switch (m_nFormatMode) {
-    case 1: {
-        const cv::Mat colour(m_nHeight, m_nWidth, CV_8UC3, data, W * 3);
-        cv::cvtColor(colour, m_grey, static_cast<cv::ColorConversionCodes>(7)); // RGB2GRAY on purpose
-        break;
-    }
-    case 2:
-        m_grey = cv::Mat(m_nHeight, m_nWidth, CV_8UC1, data, W);
-        break;
-    default:
-        // Binary input: the binary image is also the only picture to warp candidates from.
-        m_binary = cv::Mat(m_nHeight, m_nWidth, CV_8UC1, data, W);
-        m_grey = m_binary;
-        break;
-    }
-    if (m_nFormatMode != 3) {
-        if (m_bAdaptive)
-            cv::adaptiveThreshold(m_grey, m_binary, 255.0, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY, 161, 15.0);
-        else
-            cv::threshold(m_grey, m_binary, static_cast<double>(m_nImageThreshold), 255.0, cv::THRESH_BINARY);
-    }
-
-    cv::findContours(m_binary, m_contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
+    if (m_codes.empty() || !Binarise(pixels))
+        return false;
+    FindContours();
 
     size_t remaining = m_codes.size();
     m_found.assign(m_codes.size(), 0);
     CMarkerMatrix work(4, 1);
-
-    const float minArea = static_cast<float>(m_nWidth) * m_fMinArea * static_cast<float>(m_nHeight) * 0.01f;
-    const float maxArea = static_cast<float>(m_nWidth) * m_fMaxArea * static_cast<float>(m_nHeight) * 0.01f;
-
-    cv::Mat& patch = m_patch[MarkMatrix];
-    cv::Point2f src[4];
+    // Area bounds in pixels, in single precision and in this order, so that a bound given as a
+    // percentage is met exactly by a quadrilateral of that area.
+    auto areaOf = [this](float percent) {
+        return static_cast<float>(m_nWidth) * percent * static_cast<float>(m_nHeight) * 0.01f;
+    };
+    const CandidateLimits limits{areaOf(m_fMinArea), areaOf(m_fMaxArea), 0.02, 0.0};
+    Quad quad;
     for (const std::vector<cv::Point>& contour : m_contours) {
-        // Cheap tests first. The polygon's corners are contour points, so its area is below that of
-        // the contour's bounding box: a box smaller than the minimum can never become a candidate.
-        if (contour.size() < 4)
+        if (!IsCandidate(contour, limits, quad) || !ReadCandidate(quad, work))
             continue;
-        const cv::Rect box = cv::boundingRect(contour);
-        if (static_cast<double>(box.width) * static_cast<double>(box.height) < minArea)
-            continue;
-        cv::approxPolyDP(contour, m_polygon, 0.02 * cv::arcLength(contour, true), true);
-        if (m_polygon.size() != 4)
-            continue;
-        const double area = std::fabs(cv::contourArea(m_polygon));
-        if (!(area >= minArea && area <= maxArea))
-            continue;
-        if (!cv::isContourConvex(m_polygon))
-            continue;
-
-        for (int i = 0; i < 4; ++i)
-            src[i] = cv::Point2f(static_cast<float>(m_polygon[static_cast<size_t>(i)].x),
-                                 static_cast<float>(m_polygon[static_cast<size_t>(i)].y));
-        const cv::Mat map = cv::getPerspectiveTransform(src, m_patchCorners[MarkMatrix]);
-        cv::warpPerspective(m_grey, patch, map, patch.size(), cv::INTER_NEAREST, cv::BORDER_CONSTANT, cv::Scalar(0));
-
-        BinarizePatch(patch, m_bAdaptive, m_nPatchThreshold, m_nDark, m_nLight);
-        if (!CheckBorder(patch, m_nBorderType[MarkMatrix]))
-            continue;
-        const int code = work.ReadCode(patch, m_nBorderOffset[MarkMatrix]);
-        if (!LookupCode(code, m_codes, m_found))
-            continue;
-        for (int i = 0; i < 4; ++i)
-            work.corners[i] = {src[i].x, src[i].y};
-        work.ComputeOrientation();
         m_markers.push_back(work);
         if (--remaining == 0)
-            break;
+            break; // every code has been found once
     }
+    return true;
+}
+
+bool CMarkerDetector::Binarise(const unsigned char* pixels)
+{
+    if (pixels == nullptr)
+        return false;
+    // Headers over the caller's pixels: nothing is copied.
+    auto* data = const_cast<unsigned char*>(pixels);
+    const auto W = static_cast<size_t>(m_nWidth);
+    switch (m_nFormatMode) {
+    case FormatNone:
+        return false;
+    case FormatColour: {
+        // Code 7 (RGB to grey) on blue-green-red frames weighs blue as red, on purpose: every
+        // threshold of the tracker is set on this grey, and on black-and-white print it is the same.
+        static_assert(cv::COLOR_RGB2GRAY == 7, "the frame's grey conversion is OpenCV's code 7");
+        const cv::Mat colour(m_nHeight, m_nWidth, CV_8UC3, data, W * 3);
+        cv::cvtColor(colour, m_grey, cv::COLOR_RGB2GRAY);
+        break;
+    }
+    case FormatGrey:
+        m_grey = cv::Mat(m_nHeight, m_nWidth, CV_8UC1, data, W);
+        break;
+    case FormatBinary:
+        // The binary image is also the only picture to warp candidates from.
+        m_binary = cv::Mat(m_nHeight, m_nWidth, CV_8UC1, data, W);
+        m_grey = m_binary;
+        return true;
+    }
+    if (m_bAdaptive)
+        cv::adaptiveThreshold(m_grey, m_binary, 255.0, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY, 161, 15.0);
+    else
+        cv::threshold(m_grey, m_binary, static_cast<double>(m_nImageThreshold), 255.0, cv::THRESH_BINARY);
+    return true;
+}
+
+void CMarkerDetector::FindContours()
+{
+    cv::findContours(m_binary, m_contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
+}
+
+bool CMarkerDetector::IsCandidate(const std::vector<cv::Point>& contour, const CandidateLimits& limits, Quad& quad)
+{
+    // The polygon's corners are contour points, so its area is below that of the contour's
+    // bounding box: a box smaller than the minimum can never become a candidate.
+    if (contour.size() < 4)
+        return false;
+    const cv::Rect box = cv::boundingRect(contour);
+    if (static_cast<double>(box.width) * static_cast<double>(box.height) < limits.minArea)
+        return false;
+    const double tolerance = limits.perimeterFraction * cv::arcLength(contour, true);
+    cv::approxPolyDP(contour, m_polygon, std::max(tolerance, limits.minTolerance), true);
+    if (m_polygon.size() != 4)
+        return false;
+    const double area = std::fabs(cv::contourArea(m_polygon));
+    if (!(area >= limits.minArea && area <= limits.maxArea))
+        return false;
+    if (!cv::isContourConvex(m_polygon))
+        return false;
+    for (size_t i = 0; i < 4; ++i)
+        quad.corners[i] = cv::Point2f(static_cast<float>(m_polygon[i].x), static_cast<float>(m_polygon[i].y));
+    return true;
+}
+
+bool CMarkerDetector::ReadCandidate(const Quad& quad, CMarkerMatrix& work)
+{
+    cv::Mat& patch = m_patch[MarkMatrix];
+    const cv::Mat map = cv::getPerspectiveTransform(quad.corners, m_patchCorners[MarkMatrix]);
+    cv::warpPerspective(m_grey, patch, map, patch.size(), cv::INTER_NEAREST, cv::BORDER_CONSTANT, cv::Scalar(0));
+
+    BinarizePatch(patch, m_bAdaptive, m_nPatchThreshold, m_nDark, m_nLight);
+    return IdentifyPatch(patch, quad, work);
+}
+
+bool CMarkerDetector::IdentifyPatch(const cv::Mat& patch, const Quad& quad, CMarkerMatrix& work)
+{
+    if (!CheckBorder(patch, m_nBorderType[MarkMatrix]))
+        return false;
+    const int code = work.ReadCode(patch, m_nBorderOffset[MarkMatrix]);
+    if (!LookupCode(code, m_codes, m_found))
+        return false;
+    for (int i = 0; i < 4; ++i)
+        work.corners[i] = {quad.corners[i].x, quad.corners[i].y};
+    work.ComputeOrientation();
+    return true;
 }
 
 void CMarkerDetector::RefineCorners(int nWindow, int nIterations, double dEpsilon)
 {
-    if (m_markers.empty())
+    if (m_nFirstPass == 0)
         return;
     int half = nWindow % 2 == 1 ? nWindow : nWindow + 1;
     if (half < 3)
         half = 3;
     m_refine.clear();
-    for (const CMarkerMatrix& m : m_markers)
-        for (const SPoint2f& c : m.corners)
+    for (size_t i = 0; i < m_nFirstPass; ++i)
+        for (const SPoint2f& c : m_markers[i].corners)
             m_refine.emplace_back(c.x, c.y);
     cv::cornerSubPix(m_grey, m_refine, cv::Size(half, half), cv::Size(-1, -1),
                      cv::TermCriteria(cv::TermCriteria::COUNT, nIterations, dEpsilon));
     size_t k = 0;
-    for (CMarkerMatrix& m : m_markers)
-        for (SPoint2f& c : m.corners) {
+    for (size_t i = 0; i < m_nFirstPass; ++i)
+        for (SPoint2f& c : m_markers[i].corners) {
             c.x = m_refine[k].x;
             c.y = m_refine[k].y;
             ++k;

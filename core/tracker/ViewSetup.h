@@ -20,10 +20,10 @@ inline void SetupLikeView(CMarkerDetector& d, int width, int height, float f)
     d.SetThreshold(120);
     d.SetAreaLimits(0.5f, 95.0f);
     d.SetFlipFlags(true, false);
-    d.EnableOption(2);
-    d.EnableOption(0);
-    d.EnableOption(1);
-    d.DisableOption(3);
+    d.EnableOption(CMarkerDetector::OptPose);
+    d.EnableOption(CMarkerDetector::OptSubPixel);
+    d.EnableOption(CMarkerDetector::OptAutoThreshold);
+    d.DisableOption(CMarkerDetector::OptAdaptive);
     d.SetMarkerCodes(std::vector<int>(kMarkerCodes.begin(), kMarkerCodes.end()));
 }
 

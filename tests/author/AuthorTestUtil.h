@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <QImage>
 #include <QObject>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -93,6 +94,14 @@ inline trk::SynthFrame markerPhoto(const QString& file, const std::vector<trk::S
     trk::SynthFrame f = trk::SynthesizeFrame(markers, o);
     cv::imwrite(file.toStdString(), f.Picture());
     return f;
+}
+
+// Tests that put content on markers and do not look at the labels information switch off its offer,
+// as a user who unticked "Volver a mostrar" has: it would stop them at every association.
+inline void skipLabelsInfo()
+{
+    QSettings(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Quorvane Author"))
+        .setValue(QStringLiteral("EtiquetasDialogShowAgain"), false);
 }
 
 // Usage pages and version checks recorded instead of sent; installed for the life of the object.

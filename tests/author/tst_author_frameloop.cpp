@@ -1,12 +1,13 @@
 // Quorvane Author's frame loop on the file camera: the tracking modes as a user switches
 // between camera and photograph, camera choice and failures, and buffers that follow the view.
 #include "FileCamera.h"
-#include "ModalCatcher.h"
+#include "DialogAnswers.h"
 #include "Quorvane.h"
 #include "Resources.h"
 #include "ViewerWidget.h"
 #include "ui_Quorvane.h"
 
+#include <QFileDialog>
 #include <QtTest>
 
 #include <opencv2/imgcodecs.hpp>
@@ -53,7 +54,7 @@ void TestAuthorFrameLoop::cameraAndPhotoModes()
     QCOMPARE(w.trackingMode(), Quorvane::None);
 
     // One camera: the first click opens it without asking.
-    ModalCatcher none;
+    DialogAnswers none;
     w.form()->btn_webcam->click();
     QCOMPARE(w.trackingMode(), Quorvane::Video);
     QCOMPARE(none.dialogs, 0);
@@ -102,7 +103,7 @@ void TestAuthorFrameLoop::noCameraListed()
     qunsetenv("QUORVANE_CAMERA");
     Quorvane w;
     w.show();
-    ModalCatcher catcher;
+    DialogAnswers catcher;
     w.form()->btn_webcam->click();
     QCOMPARE(catcher.texts, QStringList{QStringLiteral("No se detectaron cámaras.")});
     QCOMPARE(catcher.titles, QStringList{QStringLiteral("Error")});
@@ -116,7 +117,7 @@ void TestAuthorFrameLoop::cameraThatFailsToOpen()
     qputenv("QUORVANE_CAMERA", m_dir.filePath(QStringLiteral("unplugged.avi")).toLocal8Bit());
     Quorvane w;
     w.show();
-    ModalCatcher catcher;
+    DialogAnswers catcher;
     w.form()->btn_webcam->click();
     QCOMPARE(catcher.texts, QStringList{QStringLiteral("No se pudo inicializar la cámara.")});
     QCOMPARE(w.trackingMode(), Quorvane::None);
@@ -130,7 +131,7 @@ void TestAuthorFrameLoop::selectDialogEvenForOneCamera()
     qputenv("QUORVANE_CAMERA", m_clip.toLocal8Bit());
     Quorvane w;
     w.show();
-    ModalCatcher catcher;
+    DialogAnswers catcher;
     w.form()->actionCamara_seleccionar->trigger();
     QCOMPARE(catcher.dialogs, 1);
     QCOMPARE(catcher.titles, QStringList{QStringLiteral("Selección")});
@@ -175,9 +176,23 @@ void TestAuthorFrameLoop::cancelledOrUnreadablePhotoChangesNothing()
     QCOMPARE(w.trackingMode(), Quorvane::None);
 
     // The photo dialog, cancelled.
-    ModalCatcher cancel(false);
+    {
+        DialogAnswers cancel({}, false);
+        w.form()->btn_photocam->click();
+        QCOMPARE(cancel.dialogs, 1);
+        QCOMPARE(w.trackingMode(), Quorvane::None);
+    }
+
+    // A text file named as a picture, chosen in the dialog: the user is told, nothing changes.
+    DialogAnswers choose;
+    choose.onDialog = [&junk](QDialog* d) {
+        if (auto* files = qobject_cast<QFileDialog*>(d))
+            files->selectFile(junk);
+    };
     w.form()->btn_photocam->click();
-    QCOMPARE(cancel.dialogs, 1);
+    QTRY_COMPARE(choose.dialogs, 2);
+    QCOMPARE(choose.titles.value(1), QStringLiteral("Error"));
+    QCOMPARE(choose.texts.value(0), QStringLiteral("El fichero %1 no es una imagen que se pueda abrir.").arg(junk));
     QCOMPARE(w.trackingMode(), Quorvane::None);
 }
 

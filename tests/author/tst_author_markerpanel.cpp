@@ -6,7 +6,7 @@
 #include "MarcaPushButton.h"
 #include "MarkerCodes.h"
 #include "MarkerContent.h"
-#include "ModalCatcher.h"
+#include "DialogAnswers.h"
 #include "ModelDragPayload.h"
 #include "OpenedUrls.h"
 #include "Quorvane.h"
@@ -94,6 +94,7 @@ private:
 void TestAuthorMarkerPanel::initTestCase()
 {
     initResources();
+    testutil::skipLabelsInfo();
     m_magenta =
         testutil::pictureModel(m_dir.filePath(QStringLiteral("lib")), QStringLiteral("magenta"), QColor(255, 0, 255));
     m_green = testutil::pictureModel(m_dir.filePath(QStringLiteral("lib")), QStringLiteral("green"), QColor(0, 255, 0));
@@ -530,7 +531,7 @@ void TestAuthorMarkerPanel::printOpensTheSheet()
     QVERIFY(!w.markerButton(7)->setSheetFile(m_dir.filePath(QStringLiteral("none.pdf"))));
     QCOMPARE(w.markerButton(7)->sheetPath(), copy);
     QFile::remove(copy);
-    ModalCatcher catcher;
+    DialogAnswers catcher;
     w.form()->btn_ImprimirMarcaSeleccionada->click();
     QCOMPARE(opened.urls.size(), 1);
     QCOMPARE(catcher.dialogs, 0);

@@ -78,6 +78,7 @@ private:
 void TestAuthorRealMouse::initTestCase()
 {
     initResources();
+    testutil::skipLabelsInfo();
     testutil::RecordingHooks::install();
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         QFAIL("xdotool is missing: scripts/install-deps installs it");

@@ -79,6 +79,7 @@ private:
 void TestAuthorScene::initTestCase()
 {
     initResources();
+    testutil::skipLabelsInfo();
     const QString lib = m_tmp.filePath(QStringLiteral("library"));
     m_red = testutil::pictureModel(lib, QStringLiteral("rojo"), Qt::red);
     m_blue = testutil::pictureModel(lib, QStringLiteral("azul"), Qt::blue);

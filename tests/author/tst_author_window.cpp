@@ -64,6 +64,7 @@ private:
 void TestAuthorWindow::initTestCase()
 {
     initResources();
+    testutil::skipLabelsInfo();
     m_log = testutil::RecordingHooks::install();
 }
 

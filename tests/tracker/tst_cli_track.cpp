@@ -52,6 +52,7 @@ private slots:
     void tracksPicturesAndReportsBadFiles();
     void tracksVideo();
     void printedPicturesReadBack();
+    void farAndDimMarkersNeedTheFallback();
     void badArguments_data();
     void badArguments();
 
@@ -151,6 +152,37 @@ void TestCliTrack::printedPicturesReadBack()
     QCOMPARE(numbers.size(), 20);
 }
 
+void TestCliTrack::farAndDimMarkersNeedTheFallback()
+{
+    // Markers about 30-45 px across in light falling across the desk under a shadow: the
+    // programs' fallback keeps them, --classic tracks as the classic pass alone does.
+    const QString picture = m_dir.filePath(QStringLiteral("far.png"));
+    const QString clip = m_dir.filePath(QStringLiteral("far dim.avi"));
+    QCOMPARE(quorvane({QStringLiteral("synth"), QStringLiteral("frame"), QStringLiteral("--far"), picture}).exitCode,
+             0);
+    QCOMPARE(quorvane({QStringLiteral("synth"), QStringLiteral("video"), QStringLiteral("--far"),
+                       QStringLiteral("--fall-off"), QStringLiteral("0.7"), QStringLiteral("--shadow"),
+                       QStringLiteral("0.5"), QStringLiteral("--seconds"), QStringLiteral("1"), clip})
+                 .exitCode,
+             0);
+    auto found = [](const QByteArray& out) {
+        int n = 0;
+        for (const QJsonObject& line : jsonLines(out))
+            n += static_cast<int>(line[QStringLiteral("markers")].toArray().size());
+        return n;
+    };
+    const Run far = quorvane({QStringLiteral("track"), picture});
+    QCOMPARE(far.exitCode, 0);
+    QCOMPARE(found(far.out), 3);
+    QCOMPARE(found(quorvane({QStringLiteral("track"), QStringLiteral("--classic"), picture}).out), 0);
+
+    // In a video the fallback follows the markers from frame to frame as in the programs.
+    const int followed = found(quorvane({QStringLiteral("track"), clip}).out);
+    const int classic = found(quorvane({QStringLiteral("track"), QStringLiteral("--classic"), clip}).out);
+    QVERIFY2(followed >= 3 * 28, qPrintable(QString::number(followed)));
+    QVERIFY2(classic < 3 * 10, qPrintable(QString::number(classic)));
+}
+
 void TestCliTrack::badArguments_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -159,6 +191,13 @@ void TestCliTrack::badArguments_data()
     QTest::newRow("track without files") << QStringList{QStringLiteral("track")};
     QTest::newRow("bad focal") << QStringList{QStringLiteral("track"), QStringLiteral("--focal"), QStringLiteral("-3"),
                                               QStringLiteral("x.png")};
+    QTest::newRow("track, classic without files") << QStringList{QStringLiteral("track"), QStringLiteral("--classic")};
+    QTest::newRow("synth, light falling too far")
+        << QStringList{QStringLiteral("synth"), QStringLiteral("frame"), QStringLiteral("--fall-off"),
+                       QStringLiteral("1.5"), QStringLiteral("x.png")};
+    QTest::newRow("synth, JPEG quality not a number")
+        << QStringList{QStringLiteral("synth"), QStringLiteral("video"), QStringLiteral("--jpeg"),
+                       QStringLiteral("best"), QStringLiteral("x.avi")};
     QTest::newRow("markers without folder") << QStringList{QStringLiteral("markers")};
     QTest::newRow("markers bad size") << QStringList{QStringLiteral("markers"), QStringLiteral("--png"),
                                                      QStringLiteral("/tmp"), QStringLiteral("--size"),

@@ -39,12 +39,13 @@ private slots:
 void TestDetector::construction()
 {
     CMarkerDetector d;
-    QCOMPARE(d.FormatMode(), 0);
+    QCOMPARE(d.FormatMode(), CMarkerDetector::FormatNone);
     QCOMPARE(d.ImageThreshold(), 130);
     QCOMPARE(d.MinArea(), 0.1f);
     QCOMPARE(d.MaxArea(), 99.0f);
     QCOMPARE(d.FocalLength(), 770.0f);
-    QVERIFY(d.IsOptionEnabled(0) && !d.IsOptionEnabled(1) && d.IsOptionEnabled(2) && !d.IsOptionEnabled(3));
+    QVERIFY(d.IsOptionEnabled(CMarkerDetector::OptSubPixel) && !d.IsOptionEnabled(CMarkerDetector::OptAutoThreshold) &&
+            d.IsOptionEnabled(CMarkerDetector::OptPose) && !d.IsOptionEnabled(CMarkerDetector::OptAdaptive));
     QCOMPARE(d.PatchImage(MarkMatrix).rows, 6);
     QCOMPARE(d.PatchImage(MarkImage).rows, 16);
     QCOMPARE(d.BorderOffset(MarkImage), 0);
@@ -107,25 +108,25 @@ void TestDetector::threshold()
 void TestDetector::optionsAndFormat()
 {
     CMarkerDetector d;
-    d.EnableOption(3);
-    QVERIFY(d.IsAdaptive() && d.IsOptionEnabled(3));
-    d.DisableOption(3);
+    d.EnableOption(CMarkerDetector::OptAdaptive);
+    QVERIFY(d.IsAdaptive() && d.IsOptionEnabled(CMarkerDetector::OptAdaptive));
+    d.DisableOption(CMarkerDetector::OptAdaptive);
     QVERIFY(!d.IsAdaptive());
-    d.EnableOption(4);
+    d.EnableOption(4); // not an option: ignored
     d.DisableOption(-1);
     QVERIFY(!d.IsOptionEnabled(4));
 
     d.SetImageFormat(3, 64, 48, false);
-    QCOMPARE(d.FormatMode(), 1);
+    QCOMPARE(d.FormatMode(), CMarkerDetector::FormatColour);
     d.SetImageFormat(1, 64, 48, true);
-    QCOMPARE(d.FormatMode(), 3);
+    QCOMPARE(d.FormatMode(), CMarkerDetector::FormatBinary);
     d.SetImageFormat(1, 64, 48, false);
-    QCOMPARE(d.FormatMode(), 2);
+    QCOMPARE(d.FormatMode(), CMarkerDetector::FormatGrey);
     d.SetImageFormat(4, 320, 240, false);
-    QCOMPARE(d.FormatMode(), 0);
+    QCOMPARE(d.FormatMode(), CMarkerDetector::FormatNone);
     QCOMPARE(d.Width(), 64); // nothing else stored
     d.SetImageFormat(3, 0, 480, false);
-    QCOMPARE(d.FormatMode(), 0);
+    QCOMPARE(d.FormatMode(), CMarkerDetector::FormatNone);
 }
 
 void TestDetector::printedMarkerInEveryTurn_data()
@@ -337,7 +338,7 @@ void TestDetector::thresholdSettlesOnMarkerBrightness()
 
     CMarkerDetector d;
     setupView(d, 640, 480);
-    d.DisableOption(2); // keep the corners in pixels to recompute the boxes here
+    d.DisableOption(CMarkerDetector::OptPose); // keep the corners in pixels to recompute the boxes here
     d.ProcessFrame(frame.data);
     QCOMPARE(d.GetMarkers().size(), size_t(2));
 

@@ -1,0 +1,33 @@
+#include "ShowAgainSetting.h"
+
+#include <QCheckBox>
+#include <QSettings>
+
+namespace quorvane {
+
+namespace {
+
+QSettings authorSettings()
+{
+    return QSettings(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Quorvane Author"));
+}
+
+} // namespace
+
+ShowAgainSetting::ShowAgainSetting(QString key, QCheckBox* box) : m_key(std::move(key)), m_box(box)
+{
+    m_box->setChecked(isOn(m_key));
+}
+
+ShowAgainSetting::~ShowAgainSetting()
+{
+    if (m_box)
+        authorSettings().setValue(m_key, m_box->isChecked());
+}
+
+bool ShowAgainSetting::isOn(const QString& key)
+{
+    return authorSettings().value(key, true).toBool();
+}
+
+} // namespace quorvane
