@@ -15,7 +15,7 @@ UploadDisplay::~UploadDisplay()
 void UploadDisplay::started(const QString& /*fileName*/, qint64 /*totalBytes*/)
 {
     m_cancelled = false;
-    m_window = QApplication::activeWindow();
+    m_window = m_owner ? m_owner.data() : QApplication::activeWindow();
     // A window of its own over the active one: it stays usable while that window is disabled.
     m_display = new procesandoWidget(m_window);
     m_display->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);

@@ -14,7 +14,9 @@ namespace quorvane {
 class UploadDisplay : public UploadProgress
 {
 public:
-    UploadDisplay() = default;
+    // `window` is disabled while the upload runs (by default the active window, which may be none
+    // when the desktop has not yet passed the focus).
+    explicit UploadDisplay(QWidget* window = nullptr) : m_owner(window) {}
     ~UploadDisplay() override;
     UploadDisplay(const UploadDisplay&) = delete;
     UploadDisplay& operator=(const UploadDisplay&) = delete;
@@ -29,6 +31,7 @@ public:
     bool wasCancelled() const { return m_cancelled; }
 
 private:
+    QPointer<QWidget> m_owner;
     QPointer<QWidget> m_window;
     QPointer<procesandoWidget> m_display;
     bool m_cancelled = false;

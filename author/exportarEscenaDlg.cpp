@@ -244,7 +244,7 @@ void exportarEscenaDlg::compartir()
         return;
     }
 
-    quorvane::UploadDisplay display;
+    quorvane::UploadDisplay display(this);
     QString message;
     bool uploaded = false;
     {
