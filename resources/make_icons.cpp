@@ -1,5 +1,7 @@
 // Draws the programs' own icons into resources/images once; the PNGs are committed, so the build
 // never runs this. Usage: QT_QPA_PLATFORM=offscreen quorvane_make_icons OUTPUT_DIR
+#include "Emblems.h"
+
 #include <QConicalGradient>
 #include <QDir>
 #include <QGuiApplication>
@@ -16,9 +18,7 @@
 
 namespace {
 
-const QColor kInk(0x12, 0x2a, 0x3f);
-const QColor kAccent(0xf2, 0x8c, 0x28);
-const QColor kTeal(0x1f, 0xa6, 0xa0);
+using namespace quorvane::emblems;
 
 bool draw(const QString& file, int w, int h, const std::function<void(QPainter&, qreal)>& paint, bool opaque = false)
 {
@@ -368,32 +368,8 @@ int main(int argc, char* argv[])
     ok &= draw(out.filePath("spain.png"), 32, 32, flagSpain);
     ok &= draw(out.filePath("england.png"), 32, 32, flagEngland);
     ok &= draw(out.filePath("china.png"), 32, 32, flagChina);
-    ok &= draw(out.filePath("QuorvaneViewer.png"), 256, 256, [](QPainter& p, qreal s) {
-        // The viewer's emblem: an eye over a marker.
-        QLinearGradient bg(0, 0, 0, s);
-        bg.setColorAt(0, QColor(0x1f, 0x4a, 0x6b));
-        bg.setColorAt(1, kInk);
-        p.setPen(Qt::NoPen);
-        p.setBrush(bg);
-        p.drawRoundedRect(QRectF(0.03 * s, 0.03 * s, 0.94 * s, 0.94 * s), 0.18 * s, 0.18 * s);
-        p.setBrush(QColor(0xfb, 0xfc, 0xfd));
-        p.drawRect(QRectF(0.22 * s, 0.22 * s, 0.56 * s, 0.56 * s));
-        p.setBrush(kInk);
-        p.drawRect(QRectF(0.28 * s, 0.28 * s, 0.44 * s, 0.44 * s));
-        QPainterPath eye;
-        eye.moveTo(0.18 * s, 0.5 * s);
-        eye.quadTo(0.5 * s, 0.18 * s, 0.82 * s, 0.5 * s);
-        eye.quadTo(0.5 * s, 0.82 * s, 0.18 * s, 0.5 * s);
-        p.setBrush(QColor(0xfb, 0xfc, 0xfd));
-        p.drawPath(eye);
-        QRadialGradient iris(QPointF(0.5 * s, 0.5 * s), 0.14 * s);
-        iris.setColorAt(0, kTeal.lighter(140));
-        iris.setColorAt(1, kTeal.darker(130));
-        p.setBrush(iris);
-        p.drawEllipse(QPointF(0.5 * s, 0.5 * s), 0.13 * s, 0.13 * s);
-        p.setBrush(kAccent);
-        p.drawEllipse(QPointF(0.5 * s, 0.5 * s), 0.05 * s, 0.05 * s);
-    });
+    ok &= draw(out.filePath("QuorvaneViewer.png"), 256, 256,
+               [](QPainter& p, qreal s) { drawViewerTile(p, QRectF(0, 0, s, s)); });
     ok &= draw(
         out.filePath("fondo.jpg"), 512, 512,
         [](QPainter& p, qreal s) {

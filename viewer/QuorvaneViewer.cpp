@@ -3,6 +3,7 @@
 #include "ui_QuorvaneViewer.h"
 
 #include "ArchiveOpening.h"
+#include "CameraList.h"
 #include "MarkerSheet.h"
 #include "Messages.h"
 #include "PlatformPaths.h"
@@ -71,8 +72,8 @@ QuorvaneViewer::QuorvaneViewer(const QStringList& arguments, QWidget* parent)
     connect(frameTimer, &QTimer::timeout, this, &QuorvaneViewer::newFrame);
     connect(ui->actionShowStartupDialog, &QAction::triggered, this, &QuorvaneViewer::showStartupDialog);
 
-    // The viewer has no mirror setting: its view stays in the mirrored convention that
-    // setupBackground gives the tracker, like a mirror in front of the user.
+    // The viewer has no mirror setting: a webcam is shown like a mirror in front of the user, a video or
+    // picture file the right way round (setUpView).
     view = new quorvane::ViewerWidget(false, true, this);
     // Someone else's scene is for looking at: no label editing on double-click.
     view->setPickingEnabled(false);
@@ -115,10 +116,26 @@ bool QuorvaneViewer::startVideoTracking()
     if (!quorvane::startCamera(videoSource, cameraIndex_, frameBuffer, frameWidth, frameHeight))
         return false;
     frameImage = cv::Mat(frameHeight, frameWidth, CV_8UC3, frameBuffer.get());
-    if (view)
-        view->setupBackground(frameBuffer.get(), frameWidth, frameHeight, focalLength);
+    mirrorView = !isFileCamera(cameraIndex_);
+    setUpView();
     frameTimer->start(kFramePeriodMs);
     return true;
+}
+
+bool QuorvaneViewer::isFileCamera(int cameraIndex)
+{
+    const std::vector<Vandrel::CameraEntry> cameras = Vandrel::listCameras();
+    return cameraIndex >= 0 && size_t(cameraIndex) < cameras.size() && cameras[size_t(cameraIndex)].isFile();
+}
+
+void QuorvaneViewer::setUpView()
+{
+    if (!view)
+        return;
+    // Setting up the background puts the tracker back into the mirrored convention: the mirror setting
+    // follows at once, so that tracker, background and poses agree.
+    view->setupBackground(frameBuffer.get(), frameWidth, frameHeight, focalLength);
+    view->setMirrored(mirrorView);
 }
 
 void QuorvaneViewer::stopVideoTracking()
@@ -269,7 +286,7 @@ void QuorvaneViewer::startCameraAtFirstShow()
         m_trackingMode = Video;
     if (videoSource) {
         frameTimer->stop();
-        view->setupBackground(frameBuffer.get(), frameWidth, frameHeight, focalLength);
+        setUpView();
         frameTimer->start(kFramePeriodMs);
     }
 }
@@ -292,8 +309,7 @@ void QuorvaneViewer::resizeEvent(QResizeEvent* event)
 {
     if (videoSource) {
         frameTimer->stop();
-        if (view)
-            view->setupBackground(frameBuffer.get(), frameWidth, frameHeight, focalLength);
+        setUpView();
         frameTimer->start(kFramePeriodMs);
     }
     QMainWindow::resizeEvent(event);

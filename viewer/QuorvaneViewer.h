@@ -45,6 +45,10 @@ public:
     int cameraIndex() const { return cameraIndex_; }
     quorvane::ViewerWidget* viewWidget() const { return view; }
     bool hasVideoSource() const { return videoSource != nullptr; }
+    // Whether the view shows the source as a mirror: a webcam, yes; a video or picture file, no.
+    bool showsMirror() const { return mirrorView; }
+    // True when camera `cameraIndex` is the file camera (a video or picture file), false for a webcam.
+    static bool isFileCamera(int cameraIndex);
     QTimer* timer() const { return frameTimer; }
     float focal() const { return focalLength; }
     const QList<int>& sceneMarkers() const { return usedMarkers; }
@@ -75,6 +79,8 @@ protected:
 
 private:
     void selectCameraDevice();
+    // The background on the current frame buffer, with the mirror setting of the current source.
+    void setUpView();
     void openStartScene();
     void startCameraAtFirstShow();
     // A warning titled "Error", above the start-up dialog while that is up.
@@ -94,6 +100,7 @@ private:
     float focalLength = 700.0f;
     QTimer* frameTimer = nullptr;
     bool firstShowDone = false;
+    bool mirrorView = true; // a webcam is a mirror; a video or picture file is not
 
     QPointer<StartupDlg> startupDialog;
     std::unique_ptr<StartupDlg> ownStartupDialog; // the one F1 made when the entry made none

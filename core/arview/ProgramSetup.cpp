@@ -1,5 +1,6 @@
 #include "ProgramSetup.h"
 
+#include "PlatformPaths.h"
 #include "VideoCaptureOCV.h"
 
 #include <QApplication>
@@ -28,9 +29,12 @@ QString setupProgram(QApplication& app, const ProgramIdentity& id)
 
 std::vector<std::pair<QString, QString>> translationFiles(const ProgramIdentity& id, const QString& language)
 {
+    // The program's own translations come with it (beside it, or in the install tree), wherever it is
+    // started from.
+    const QString own = programDataPath(QStringLiteral("translations"));
     return {{QStringLiteral("qt_") + language.right(2), QCoreApplication::applicationDirPath()},
-            {QString::fromLatin1(id.languagePrefix) + QStringLiteral("en"), QStringLiteral(".")},
-            {language, QStringLiteral(".")}};
+            {QString::fromLatin1(id.languagePrefix) + QStringLiteral("en"), own},
+            {language, own}};
 }
 
 std::vector<std::unique_ptr<QTranslator>> installTranslators(QCoreApplication& app, const ProgramIdentity& id,

@@ -1,6 +1,7 @@
 #include "GuardedProcess.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QEventLoop>
 #include <QProcess>
@@ -88,10 +89,15 @@ GuardedRun runGuarded(const QString& program, const QStringList& args, const Gua
 QString companionProgram(const QString& name)
 {
     const QString dir = QCoreApplication::applicationDirPath();
-    // Beside the program (installed, or the tool itself), in the install tree's library folder, and, for
-    // the programs, tests and benchmarks of a build tree, in its tools folder.
-    const QStringList candidates{dir + QLatin1Char('/') + name, dir + QStringLiteral("/../lib/quorvane/") + name,
-                                 QStringLiteral(QUORVANE_BUILD_TOOLS_DIR "/") + name};
+    // Beside the program (installed, or the tool itself), then in the install tree's library folder. The
+    // build tree's tools folder only for the programs, tests and benchmarks of that build tree: an
+    // installed program never reaches back into the tree it was built in.
+    QStringList candidates{dir + QLatin1Char('/') + name,
+                           QDir::cleanPath(dir + QStringLiteral("/" QUORVANE_INSTALLED_LIBEXEC_DIR "/") + name)};
+    const QString buildTree = QFileInfo(QStringLiteral(QUORVANE_BUILD_DIR)).canonicalFilePath();
+    const QString here = QFileInfo(dir).canonicalFilePath();
+    if (!buildTree.isEmpty() && (here == buildTree || here.startsWith(buildTree + QLatin1Char('/'))))
+        candidates << QStringLiteral(QUORVANE_BUILD_TOOLS_DIR "/") + name;
     for (const QString& candidate : candidates) {
         if (QFileInfo(candidate).isExecutable())
             return QFileInfo(candidate).absoluteFilePath();

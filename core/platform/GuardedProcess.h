@@ -44,8 +44,8 @@ enum class WhileWaiting { Block, Paint };
 GuardedRun runGuarded(const QString& program, const QStringList& args, const GuardLimits& limits = {},
                       ChildOutput output = ChildOutput::Capture, WhileWaiting waiting = WhileWaiting::Block);
 
-// Where a program of the suite lies: beside the running one, in the install tree's lib/quorvane, or in the
-// build tree's tools folder. The first candidate when none exists.
+// Where a program of the suite lies: beside the running one, in the install tree's lib/quorvane, or, for a
+// program of the build tree, in its tools folder. The first candidate when none exists.
 QString companionProgram(const QString& name);
 
 } // namespace quorvane

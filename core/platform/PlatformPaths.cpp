@@ -41,8 +41,8 @@ QString programDataPath(const QString& relative)
     const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + relative;
     if (QFileInfo::exists(beside))
         return beside;
-    const QString installed =
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quorvane/") + relative);
+    const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                              QStringLiteral("/" QUORVANE_INSTALLED_DATA_DIR "/") + relative);
     return QFileInfo::exists(installed) ? installed : beside;
 }
 

@@ -35,6 +35,9 @@ void TestProgramSetup::languageFromLocaleAndTranslationOrder()
     QCOMPARE(files[0].second, QCoreApplication::applicationDirPath());
     QCOMPARE(files[1].first, QStringLiteral("quorvane_en"));
     QCOMPARE(files[2].first, QStringLiteral("quorvane_zh"));
+    // The program's own files come with it, not from wherever it was started.
+    QCOMPARE(files[1].second, quorvane::programDataPath(QStringLiteral("translations")));
+    QCOMPARE(files[2].second, files[1].second);
     // No translation files here: the program keeps its Spanish texts.
     const auto translators = quorvane::installTranslators(*qApp, id, language);
     QCOMPARE(QCoreApplication::translate("QuorvaneClass", "Cámara"), QStringLiteral("Cámara"));

@@ -1,5 +1,5 @@
-// Quorvane Viewer's start on the file camera: camera 0 at the first show, registration of what
-// it draws, a camera that cannot be opened, and resizing.
+// Quorvane Viewer's start on the file camera: camera 0 at the first show, shown the right way round,
+// registration of what it draws, a camera that cannot be opened, and resizing.
 #include "FileCamera.h"
 #include "DialogAnswers.h"
 
@@ -23,6 +23,7 @@ private slots:
     void initTestCase();
     void startsCameraZeroAtFirstShow();
     void cameraThatCannotOpenWarnsOnce();
+    void onlyAWebcamIsAMirror();
 
 private:
     QTemporaryDir m_dir;
@@ -57,9 +58,10 @@ void TestViewerFrameLoop::startsCameraZeroAtFirstShow()
     QCOMPARE(w.viewWidget()->focalLength(), 700.0f);
     QTRY_COMPARE_WITH_TIMEOUT(w.viewWidget()->tracker().GetMarkers().size(), size_t(2), 5000);
 
-    // The viewer shows the camera as a mirror does, and the tracker follows that convention.
-    QVERIFY(w.viewWidget()->isMirrored());
-    QVERIFY(!w.viewWidget()->tracker().KeepHorizontal());
+    // A video file is shown as it was recorded, not as a mirror, and the tracker follows that convention.
+    QVERIFY(!w.showsMirror());
+    QVERIFY(!w.viewWidget()->isMirrored());
+    QVERIFY(w.viewWidget()->tracker().KeepHorizontal());
     if (qEnvironmentVariableIsSet("QUORVANE_SCREENSHOTS"))
         w.grab().save(qEnvironmentVariable("QUORVANE_SCREENSHOTS") + QStringLiteral("/viewer-video.png"));
 
@@ -67,7 +69,21 @@ void TestViewerFrameLoop::startsCameraZeroAtFirstShow()
     w.resize(900, 500);
     QTRY_VERIFY(w.viewWidget()->width() > 800);
     QTRY_COMPARE_WITH_TIMEOUT(w.viewWidget()->tracker().GetMarkers().size(), size_t(2), 5000);
+    // Setting the background up again keeps the tracker in the view's convention.
+    QVERIFY(!w.viewWidget()->isMirrored());
+    QVERIFY(w.viewWidget()->tracker().KeepHorizontal());
     qunsetenv("QUORVANE_CAMERA");
+}
+
+void TestViewerFrameLoop::onlyAWebcamIsAMirror()
+{
+    // With a file camera it is camera 0 and every other camera is a device; without one, all are devices.
+    qputenv("QUORVANE_CAMERA", m_clip.toLocal8Bit());
+    QVERIFY(QuorvaneViewer::isFileCamera(0));
+    QVERIFY(!QuorvaneViewer::isFileCamera(1));
+    qunsetenv("QUORVANE_CAMERA");
+    QVERIFY(!QuorvaneViewer::isFileCamera(0));
+    QVERIFY(!QuorvaneViewer::isFileCamera(-1));
 }
 
 void TestViewerFrameLoop::cameraThatCannotOpenWarnsOnce()

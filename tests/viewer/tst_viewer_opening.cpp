@@ -176,15 +176,15 @@ void TestViewerOpening::oneMessagePerOutcome()
     QCOMPARE(openingProblems(path, o), message.isEmpty() ? QString() : message.arg(path));
 }
 
-// The scene that comes with the program: the greeting picture on every marker, with the built-in logo.
+// The scene that comes with the program: the sample library on markers 0 to 3, with the built-in logo.
 void TestViewerOpening::defaultSceneOpensWhole()
 {
     RecordingTarget view;
     const ViewerSceneOpening o = openViewerScene(QStringLiteral(VIEWER_DEFAULT_SCENE), view);
     QCOMPARE(o.status, ViewerOpenStatus::Opened);
-    QCOMPARE(o.usedMarkers.size(), kMarkerCount);
+    QCOMPARE(o.usedMarkers, (QList<int>{0, 1, 2, 3}));
     QVERIFY(o.emptyMarkers.isEmpty());
-    QCOMPARE(view.contents.size(), kMarkerCount);
+    QCOMPARE(view.contents.keys(), (QList<int>{0, 1, 2, 3}));
     QVERIFY(!o.logo.isNull());
     QCOMPARE(openingProblems(QStringLiteral(VIEWER_DEFAULT_SCENE), o), QString());
 }

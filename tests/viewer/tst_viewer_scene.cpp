@@ -203,18 +203,17 @@ void TestViewerScene::showsExportedSceneOverCamera()
         // Unpacked in the viewer's own folder.
         QVERIFY(w.viewWidget()->slot(3)->fileName().startsWith(temp.canonicalPath() + QLatin1Char('/')));
 
-        // The cube stands on marker 3, the picture on marker 8. The view is a mirror: marker 3, left in the
-        // camera picture, shows on the right.
+        // The cube stands on marker 3, the picture on marker 8. A video file is shown as it was recorded, not
+        // as a mirror: marker 3 stays on the left.
         QImage frame;
         testutil::ColourSpot cube, picture;
         QTRY_VERIFY_WITH_TIMEOUT(
             (frame = w.viewWidget()->grabFrame(), cube = testutil::findColour(frame, testutil::isMagenta),
              picture = testutil::findColour(frame, testutil::isGreen), cube.count > 300 && picture.count > 300),
             10000);
-        const double mirrored3 = frame.width() - 1 - kMarker3X, mirrored8 = frame.width() - 1 - kMarker8X;
-        QVERIFY2(std::abs(cube.cx - mirrored3) < 60 && std::abs(cube.cy - kMarkersY) < 80,
+        QVERIFY2(std::abs(cube.cx - kMarker3X) < 60 && std::abs(cube.cy - kMarkersY) < 80,
                  qPrintable(QStringLiteral("%1, %2").arg(cube.cx).arg(cube.cy)));
-        QVERIFY2(std::abs(picture.cx - mirrored8) < 60 && std::abs(picture.cy - kMarkersY) < 80,
+        QVERIFY2(std::abs(picture.cx - kMarker8X) < 60 && std::abs(picture.cy - kMarkersY) < 80,
                  qPrintable(QStringLiteral("%1, %2").arg(picture.cx).arg(picture.cy)));
 
         // The logo: the 256 x 128 picture fitted into 256 x 256, centred, on transparency; that square 20
