@@ -24,7 +24,7 @@ namespace shots {
 void isolateHome(const QString& root)
 {
     const std::pair<const char*, const char*> folders[] = {
-        {"HOME", "home"},       {"XDG_CONFIG_HOME", "config"},    {"XDG_CACHE_HOME", "cache"},
+        {"HOME", "home"},          {"XDG_CONFIG_HOME", "config"},    {"XDG_CACHE_HOME", "cache"},
         {"XDG_DATA_HOME", "data"}, {"localappdata", "localappdata"}, {"userprofile", "profile"}};
     for (const auto& [variable, folder] : folders) {
         const QString path = QDir(root).filePath(QString::fromLatin1(folder));
@@ -33,8 +33,7 @@ void isolateHome(const QString& root)
     }
 }
 
-void useLanguage(const char* application, const char* prefix, const QString& language,
-                 const QString& translationDir)
+void useLanguage(const char* application, const char* prefix, const QString& language, const QString& translationDir)
 {
     QSettings(QSettings::UserScope, QStringLiteral("Quorvane"), QString::fromLatin1(application))
         .setValue(QStringLiteral("language"), QString::fromLatin1(prefix) + language);
@@ -47,8 +46,7 @@ void useLanguage(const char* application, const char* prefix, const QString& lan
         if (t->load(file, dir))
             QCoreApplication::installTranslator(t);
         else if (language != QLatin1String("es") && file.startsWith(QLatin1String(prefix)))
-            std::printf("shots: no translation %s in %s, texts stay in Spanish\n", qPrintable(file),
-                        qPrintable(dir));
+            std::printf("shots: no translation %s in %s, texts stay in Spanish\n", qPrintable(file), qPrintable(dir));
     }
 }
 

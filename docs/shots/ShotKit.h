@@ -20,8 +20,7 @@ void isolateHome(const QString& root);
 // Writes "language" for the program as the language actions do and loads its translations (the program's
 // "<prefix>LANG.qm" from `translationDir`, with the English fallback, and the toolkit's own), as the
 // program's entry does. Missing files leave the texts in Spanish, the source language.
-void useLanguage(const char* application, const char* prefix, const QString& language,
-                 const QString& translationDir);
+void useLanguage(const char* application, const char* prefix, const QString& language, const QString& translationDir);
 
 // A camera picture of the demo desk with these of its markers on it.
 bool writeDesk(const QString& file, const std::vector<int>& markers);

@@ -34,7 +34,8 @@ int main(int argc, char* argv[])
     quorvane::initResources();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
-    QCoreApplication::setApplicationName(author ? QStringLiteral("Quorvane Author") : QStringLiteral("Quorvane Viewer"));
+    QCoreApplication::setApplicationName(author ? QStringLiteral("Quorvane Author")
+                                                : QStringLiteral("Quorvane Viewer"));
 
     shots::Run run;
     run.language = args.at(1);

@@ -42,6 +42,9 @@ QFont font(const char* family, double points, bool bold = false)
     f.setPointSizeF(points);
     f.setBold(bold);
     f.setStyleHint(QFont::SansSerif);
+    // Any letter spacing switches the ligatures off, so that "fi" stays two letters that a reader can
+    // find and copy.
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.05);
     return f;
 }
 
@@ -346,8 +349,7 @@ public:
 
     // The pages of a laid-out document, each with its header (the manual and the chapter in force) and
     // footer (the page number); `number` is the number of the document's first page.
-    void documentPages(QTextDocument* doc, int number, const std::vector<Heading>& chapters,
-                       const QString& fixedHeader)
+    void documentPages(QTextDocument* doc, int number, const std::vector<Heading>& chapters, const QString& fixedHeader)
     {
         const double pageHeight = doc->pageSize().height();
         for (int i = 0; i < doc->pageCount(); ++i) {
