@@ -85,7 +85,7 @@ QImage aboutPicture()
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    drawEmblem(p, QRectF(12, 16, 168, 168));
+    drawMarkerAndCube(p, QRectF(12, 16, 168, 168));
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setBold(true);
     f.setPixelSize(46);
@@ -112,7 +112,7 @@ QImage smallLogo()
     QImage img = canvas(50, 50);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    drawEmblem(p, QRectF(0, 0, 50, 50));
+    drawMarkerAndCube(p, QRectF(0, 0, 50, 50));
     return img;
 }
 

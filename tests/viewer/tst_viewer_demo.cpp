@@ -3,7 +3,7 @@
 // content standing on each of the four markers; and the sample content alive: the windmill's sails turn,
 // the clock plays, the windmill keeps its label.
 #include "DemoDesk.h"
-#include "ModalCatcher.h"
+#include "DialogAnswers.h"
 
 #include "Archive.h"
 #include "PlatformPaths.h"
@@ -50,7 +50,7 @@ void TestViewerDemo::initTestCase()
 
 QImage TestViewerDemo::viewOf(const QString& scene)
 {
-    ModalCatcher catcher;
+    DialogAnswers catcher;
     QuorvaneViewer w({scene});
     QSignalSpy started(&w, &QuorvaneViewer::startupFinished);
     w.resize(640, 480);
@@ -97,7 +97,7 @@ void TestViewerDemo::sampleSceneStandsOnItsMarkers()
 
 void TestViewerDemo::sampleContentIsAlive()
 {
-    ModalCatcher catcher;
+    DialogAnswers catcher;
     QuorvaneViewer w({QStringLiteral(VIEWER_DEFAULT_SCENE)});
     QSignalSpy started(&w, &QuorvaneViewer::startupFinished);
     w.show();
