@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QSettings>
@@ -23,12 +24,17 @@ namespace shots {
 
 void isolateHome(const QString& root)
 {
-    const std::pair<const char*, const char*> folders[] = {
-        {"HOME", "home"},          {"XDG_CONFIG_HOME", "config"},    {"XDG_CACHE_HOME", "cache"},
-        {"XDG_DATA_HOME", "data"}, {"localappdata", "localappdata"}, {"userprofile", "profile"}};
+    const std::pair<const char*, const char*> folders[] = {{"HOME", "home"},
+                                                           {"XDG_RUNTIME_DIR", "runtime"},
+                                                           {"XDG_CONFIG_HOME", "config"},
+                                                           {"XDG_CACHE_HOME", "cache"},
+                                                           {"XDG_DATA_HOME", "data"},
+                                                           {"localappdata", "localappdata"},
+                                                           {"userprofile", "profile"}};
     for (const auto& [variable, folder] : folders) {
         const QString path = QDir(root).filePath(QString::fromLatin1(folder));
         QDir().mkpath(path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv(variable, path.toLocal8Bit());
     }
 }

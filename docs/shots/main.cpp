@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char* argv[])
 {
@@ -36,6 +38,13 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QCoreApplication::setApplicationName(author ? QStringLiteral("Quorvane Author")
                                                 : QStringLiteral("Quorvane Viewer"));
+
+    // A dialog nobody expected (a warning about the sample library, say) would wait for a click forever:
+    // the build is not held up by it.
+    QTimer::singleShot(180000, [] {
+        std::fprintf(stderr, "shots: the programs did not finish within three minutes\n");
+        std::_Exit(3);
+    });
 
     shots::Run run;
     run.language = args.at(1);

@@ -28,22 +28,34 @@ QString poppler(const QString& tool, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-const QStringList kSpanishChapters{
-    QStringLiteral("Qué es Quorvane"),        QStringLiteral("Instalación"),
-    QStringLiteral("Imprimir las marcas"),    QStringLiteral("La cámara"),
-    QStringLiteral("Importar a la biblioteca"), QStringLiteral("Poner contenido sobre las marcas"),
-    QStringLiteral("Etiquetas"),              QStringLiteral("Guardar y abrir escenas"),
-    QStringLiteral("Exportar para el visor y para visores móviles"), QStringLiteral("Compartir escenas"),
-    QStringLiteral("Quorvane Viewer"),        QStringLiteral("La herramienta de línea de órdenes"),
-    QStringLiteral("Cuando no se detectan las marcas"), QStringLiteral("Formatos de fichero")};
-const QStringList kEnglishChapters{
-    QStringLiteral("What Quorvane is"),       QStringLiteral("Installing"),
-    QStringLiteral("Printing the markers"),   QStringLiteral("The camera"),
-    QStringLiteral("Importing into the library"), QStringLiteral("Putting content on the markers"),
-    QStringLiteral("Labels"),                 QStringLiteral("Saving and opening scenes"),
-    QStringLiteral("Exporting for the viewer and for mobile viewers"), QStringLiteral("Sharing scenes"),
-    QStringLiteral("Quorvane Viewer"),        QStringLiteral("The command-line tool"),
-    QStringLiteral("When markers are not found"), QStringLiteral("File formats")};
+const QStringList kSpanishChapters{QStringLiteral("Qué es Quorvane"),
+                                   QStringLiteral("Instalación"),
+                                   QStringLiteral("Imprimir las marcas"),
+                                   QStringLiteral("La cámara"),
+                                   QStringLiteral("Importar a la biblioteca"),
+                                   QStringLiteral("Poner contenido sobre las marcas"),
+                                   QStringLiteral("Etiquetas"),
+                                   QStringLiteral("Guardar y abrir escenas"),
+                                   QStringLiteral("Exportar para el visor y para visores móviles"),
+                                   QStringLiteral("Compartir escenas"),
+                                   QStringLiteral("Quorvane Viewer"),
+                                   QStringLiteral("La herramienta de línea de órdenes"),
+                                   QStringLiteral("Cuando no se detectan las marcas"),
+                                   QStringLiteral("Formatos de fichero")};
+const QStringList kEnglishChapters{QStringLiteral("What Quorvane is"),
+                                   QStringLiteral("Installing"),
+                                   QStringLiteral("Printing the markers"),
+                                   QStringLiteral("The camera"),
+                                   QStringLiteral("Importing into the library"),
+                                   QStringLiteral("Putting content on the markers"),
+                                   QStringLiteral("Labels"),
+                                   QStringLiteral("Saving and opening scenes"),
+                                   QStringLiteral("Exporting for the viewer and for mobile viewers"),
+                                   QStringLiteral("Sharing scenes"),
+                                   QStringLiteral("Quorvane Viewer"),
+                                   QStringLiteral("The command-line tool"),
+                                   QStringLiteral("When markers are not found"),
+                                   QStringLiteral("File formats")};
 
 } // namespace
 
