@@ -52,6 +52,21 @@ bool hasFile(const QString& folder, const QString& name)
     return QFileInfo::exists(folder + QLatin1Char('/') + name + QStringLiteral(".qm"));
 }
 
+// Qt 6 asks for the file type names of its file dialogs ("Folder", "Drive", ...) in a context of their
+// own that the toolkit's translations of this version do not carry; they still hold them under the file
+// dialog's context, where they are taken from, so no English word is left in a translated file dialog.
+class ToolkitTranslator : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* sourceText, const char* disambiguation, int n) const override
+    {
+        QString text = QTranslator::translate(context, sourceText, disambiguation, n);
+        if (text.isEmpty() && qstrcmp(context, "QAbstractFileIconProvider") == 0)
+            text = QTranslator::translate("QFileDialog", sourceText, disambiguation, n);
+        return text;
+    }
+};
+
 } // namespace
 
 std::vector<TranslationFile> translationFiles(const ProgramIdentity& id, const QString& language, const QString& folder)
@@ -77,7 +92,11 @@ std::vector<std::unique_ptr<QTranslator>> installTranslators(QCoreApplication& a
 {
     std::vector<std::unique_ptr<QTranslator>> translators;
     for (const TranslationFile& file : translationFiles(id, language, folder)) {
-        auto t = std::make_unique<QTranslator>();
+        std::unique_ptr<QTranslator> t; // the first is the toolkit's own
+        if (translators.empty())
+            t = std::make_unique<ToolkitTranslator>();
+        else
+            t = std::make_unique<QTranslator>();
         for (const auto& [name, dir] : file.candidates) {
             if (t->load(name, dir)) {
                 app.installTranslator(t.get());
