@@ -87,7 +87,7 @@ The referenced texture file %2 was not found</translation>
         <location filename="../../author/ImportBatch.cpp" line="+27"/>
         <location filename="../../author/Quorvane.cpp" line="+30"/>
         <location filename="../../author/QuorvaneLibrary.cpp" line="+110"/>
-        <location filename="../../core/arview/ProgramSetup.cpp" line="+97"/>
+        <location filename="../../core/arview/ProgramSetup.cpp" line="+116"/>
         <location filename="../../core/model/Messages.h" line="+2"/>
         <source>Error</source>
         <translation>Error</translation>
@@ -668,7 +668,12 @@ For off-center models, and to make sure the model rests on the marker, which is 
         <translation>Close</translation>
     </message>
     <message>
-        <location filename="../../author/aboutDlg.cpp" line="+43"/>
+        <location filename="../../author/aboutDlg.cpp" line="+36"/>
+        <source>Realidad aumentada sobre marcas impresas</source>
+        <translation>Augmented reality on printed markers</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>ventanas, ficheros y red</source>
         <translation>windows, files and network</translation>
     </message>

@@ -87,7 +87,7 @@ No se encontró el archivo de textura referenciado %2</source>
         <location filename="../../author/ImportBatch.cpp" line="+27"/>
         <location filename="../../author/Quorvane.cpp" line="+30"/>
         <location filename="../../author/QuorvaneLibrary.cpp" line="+110"/>
-        <location filename="../../core/arview/ProgramSetup.cpp" line="+97"/>
+        <location filename="../../core/arview/ProgramSetup.cpp" line="+116"/>
         <location filename="../../core/model/Messages.h" line="+2"/>
         <source>Error</source>
         <translation>错误</translation>
@@ -668,7 +668,12 @@ Para modelos desplazados y para asegurarse de que el modelo descansa sobre la ma
         <translation>关闭</translation>
     </message>
     <message>
-        <location filename="../../author/aboutDlg.cpp" line="+43"/>
+        <location filename="../../author/aboutDlg.cpp" line="+36"/>
+        <source>Realidad aumentada sobre marcas impresas</source>
+        <translation>基于打印标记的增强现实</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>ventanas, ficheros y red</source>
         <translation>窗口、文件和网络</translation>
     </message>

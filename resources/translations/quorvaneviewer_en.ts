@@ -79,7 +79,7 @@ The referenced texture file %2 was not found</translation>
 <context>
     <name>Quorvane</name>
     <message>
-        <location filename="../../core/arview/ProgramSetup.cpp" line="+97"/>
+        <location filename="../../core/arview/ProgramSetup.cpp" line="+116"/>
         <location filename="../../core/model/Messages.h" line="+2"/>
         <source>Error</source>
         <translation>Error</translation>

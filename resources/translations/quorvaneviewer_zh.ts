@@ -79,7 +79,7 @@ No se encontró el archivo de textura referenciado %2</source>
 <context>
     <name>Quorvane</name>
     <message>
-        <location filename="../../core/arview/ProgramSetup.cpp" line="+97"/>
+        <location filename="../../core/arview/ProgramSetup.cpp" line="+116"/>
         <location filename="../../core/model/Messages.h" line="+2"/>
         <source>Error</source>
         <translation>错误</translation>

@@ -28,9 +28,15 @@ struct Program
 
 std::vector<Program> programs()
 {
-    return {{"author", {"Quorvane Author", "quorvane_"}, splitList(AUTHOR_TS), splitList(AUTHOR_SOURCES),
+    return {{"author",
+             {"Quorvane Author", "quorvane_"},
+             splitList(AUTHOR_TS),
+             splitList(AUTHOR_SOURCES),
              QStringLiteral(AUTHOR_TRANSLATIONS)},
-            {"viewer", {"Quorvane Viewer", "quorvaneviewer_"}, splitList(VIEWER_TS), splitList(VIEWER_SOURCES),
+            {"viewer",
+             {"Quorvane Viewer", "quorvaneviewer_"},
+             splitList(VIEWER_TS),
+             splitList(VIEWER_SOURCES),
              QStringLiteral(VIEWER_TRANSLATIONS)}};
 }
 
@@ -168,8 +174,8 @@ void TestL10nFiles::everySourceTextIsTranslated()
     for (const Key& k : keys(before))
         if (!current.count(k))
             stale << k.first + QStringLiteral(" / ") + k.second;
-    QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("texts no longer in the sources:\n") +
-                                         stale.join(QLatin1Char('\n'))));
+    QVERIFY2(stale.isEmpty(),
+             qPrintable(QStringLiteral("texts no longer in the sources:\n") + stale.join(QLatin1Char('\n'))));
 }
 
 void TestL10nFiles::compiledFilesBesideThePrograms_data()
@@ -203,19 +209,47 @@ void TestL10nFiles::translatorsOfEachLanguage_data()
     QTest::addColumn<QString>("folder");
     // Spanish shows the source texts (no English fallback over them) with Qt's Spanish; a language without
     // files of its own is shown in English, Qt's buttons too.
-    QTest::newRow("author es") << 0 << "quorvane_es" << "QuorvaneClass" << "Cámara" << "Cámara" << "Cancelar"
+    QTest::newRow("author es") << 0 << "quorvane_es"
+                               << "QuorvaneClass"
+                               << "Cámara"
+                               << "Cámara"
+                               << "Cancelar"
                                << "Carpeta";
-    QTest::newRow("author en") << 0 << "quorvane_en" << "QuorvaneClass" << "Cámara" << "Camera" << "Cancel"
+    QTest::newRow("author en") << 0 << "quorvane_en"
+                               << "QuorvaneClass"
+                               << "Cámara"
+                               << "Camera"
+                               << "Cancel"
                                << "Folder";
-    QTest::newRow("author zh") << 0 << "quorvane_zh" << "QuorvaneClass" << "Cámara" << "摄像头" << "取消"
+    QTest::newRow("author zh") << 0 << "quorvane_zh"
+                               << "QuorvaneClass"
+                               << "Cámara"
+                               << "摄像头"
+                               << "取消"
                                << "文件夹";
-    QTest::newRow("author fr") << 0 << "quorvane_fr" << "QuorvaneClass" << "Cámara" << "Camera" << "Cancel"
+    QTest::newRow("author fr") << 0 << "quorvane_fr"
+                               << "QuorvaneClass"
+                               << "Cámara"
+                               << "Camera"
+                               << "Cancel"
                                << "Folder";
-    QTest::newRow("viewer es") << 1 << "quorvaneviewer_es" << "StartupDlg" << "Empezar" << "Empezar" << "Cancelar"
+    QTest::newRow("viewer es") << 1 << "quorvaneviewer_es"
+                               << "StartupDlg"
+                               << "Empezar"
+                               << "Empezar"
+                               << "Cancelar"
                                << "Carpeta";
-    QTest::newRow("viewer en") << 1 << "quorvaneviewer_en" << "StartupDlg" << "Empezar" << "Start" << "Cancel"
+    QTest::newRow("viewer en") << 1 << "quorvaneviewer_en"
+                               << "StartupDlg"
+                               << "Empezar"
+                               << "Start"
+                               << "Cancel"
                                << "Folder";
-    QTest::newRow("viewer zh") << 1 << "quorvaneviewer_zh" << "StartupDlg" << "Empezar" << "开始" << "取消"
+    QTest::newRow("viewer zh") << 1 << "quorvaneviewer_zh"
+                               << "StartupDlg"
+                               << "Empezar"
+                               << "开始"
+                               << "取消"
                                << "文件夹";
 }
 
