@@ -21,6 +21,9 @@ shareInfoDlg::shareInfoDlg(QWidget* parent) : QDialog(parent), ui(new Ui::shareI
         text += tr("<p>Servicio para compartir: <a href=\"%1\">%2</a></p>")
                     .arg(site.toString(QUrl::FullyEncoded).toHtmlEscaped(), site.toString().toHtmlEscaped());
     ui->label_text->setText(text);
+    // As tall as its text at the form's width, in every language.
+    if (const int h = layout()->totalHeightForWidth(width()); h > height())
+        resize(width(), h);
     m_showAgain = std::make_unique<quorvane::ShowAgainSetting>(QString::fromLatin1(kSettingKey), ui->checkBox_mostrar);
     connect(ui->pushButton_continuar, &QPushButton::clicked, this, &QDialog::accept);
 }
