@@ -35,21 +35,21 @@ QString programTranslationsFolder()
 
 namespace {
 
+bool hasFile(const QString& folder, const QString& name)
+{
+    return QFileInfo::exists(folder + QLatin1Char('/') + name + QStringLiteral(".qm"));
+}
+
 // The toolkit's file for `code` in its own translations folder, which names some languages with their
 // territory ("qt_zh_CN"); "qt_" + code when none is there.
 QString toolkitFileName(const QString& folder, const QString& code)
 {
     for (QString ui : QLocale(code).uiLanguages()) {
         const QString name = QStringLiteral("qt_") + ui.replace(QLatin1Char('-'), QLatin1Char('_'));
-        if (QFileInfo::exists(folder + QLatin1Char('/') + name + QStringLiteral(".qm")))
+        if (hasFile(folder, name))
             return name;
     }
     return QStringLiteral("qt_") + code;
-}
-
-bool hasFile(const QString& folder, const QString& name)
-{
-    return QFileInfo::exists(folder + QLatin1Char('/') + name + QStringLiteral(".qm"));
 }
 
 // Qt 6 asks for the file type names of its file dialogs ("Folder", "Drive", ...) in a context of their
