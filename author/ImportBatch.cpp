@@ -20,15 +20,12 @@ struct ArrowWhileAsking : OverrideCursor
     ArrowWhileAsking() : OverrideCursor(Qt::ArrowCursor) {}
 };
 
-QString tr(const char* text)
-{
-    return QApplication::translate("Quorvane", text);
-}
-
+// `text`: a source text of the main window's context "Quorvane".
 void warn(QWidget* parent, const char* text)
 {
     ArrowWhileAsking arrow;
-    QMessageBox::warning(parent, tr("Error"), tr(text));
+    QMessageBox::warning(parent, QApplication::translate("Quorvane", "Error"),
+                         QApplication::translate("Quorvane", text));
 }
 
 } // namespace
@@ -44,8 +41,9 @@ ImportBatchOutcome importFiles(QWidget* parent, const QStringList& files, const 
     ImportBatchOutcome outcome;
     std::unique_ptr<QProgressDialog> progress;
     if (files.size() > 1) {
-        progress = std::make_unique<QProgressDialog>(QString(), tr("Detener"), 0, int(files.size()), parent);
-        progress->setWindowTitle(tr("Importar modelos"));
+        progress = std::make_unique<QProgressDialog>(QString(), QApplication::translate("Quorvane", "Detener"), 0,
+                                                     int(files.size()), parent);
+        progress->setWindowTitle(QApplication::translate("Quorvane", "Importar modelos"));
         progress->setWindowModality(Qt::WindowModal);
         progress->setMinimumDuration(0);
         progress->setAutoReset(false);
@@ -56,8 +54,10 @@ ImportBatchOutcome importFiles(QWidget* parent, const QStringList& files, const 
         const QString& source = files[i];
         if (progress) {
             // Lets the window repaint and the user press stop, between files only.
-            progress->setLabelText(
-                tr("Importando archivo %1 de %2:\n%3").arg(i + 1).arg(files.size()).arg(QFileInfo(source).fileName()));
+            progress->setLabelText(QApplication::translate("Quorvane", "Importando archivo %1 de %2:\n%3")
+                                       .arg(i + 1)
+                                       .arg(files.size())
+                                       .arg(QFileInfo(source).fileName()));
             progress->setValue(i);
             QApplication::processEvents();
             if (progress->wasCanceled()) {
@@ -71,9 +71,10 @@ ImportBatchOutcome importFiles(QWidget* parent, const QStringList& files, const 
         if (QFileInfo::exists(target)) {
             ArrowWhileAsking arrow;
             const auto answer = QMessageBox::question(
-                parent, tr("Alerta"),
-                tr("El archivo que está intentando importar ya existe en la carpeta de destino. ¿Desea "
-                   "sobreescribirlo?"),
+                parent, QApplication::translate("Quorvane", "Alerta"),
+                QApplication::translate(
+                    "Quorvane", "El archivo que está intentando importar ya existe en la carpeta de destino. ¿Desea "
+                                "sobreescribirlo?"),
                 QMessageBox::Yes | QMessageBox::No);
             if (answer != QMessageBox::Yes) {
                 outcome.end = ImportBatchEnd::Refused;
@@ -81,14 +82,15 @@ ImportBatchOutcome importFiles(QWidget* parent, const QStringList& files, const 
             }
         }
         if (!importer.importFile(source, target)) {
-            warn(parent, "No se pudo importar el modelo.\n\nAsegúrese de tener permiso de escritura en el "
-                         "directorio de importación.");
+            warn(parent,
+                 QT_TRANSLATE_NOOP("Quorvane", "No se pudo importar el modelo.\n\nAsegúrese de tener permiso de "
+                                               "escritura en el directorio de importación."));
             outcome.end = ImportBatchEnd::Failed;
             return outcome;
         }
         if (!QFileInfo::exists(target)) {
-            warn(parent, "No se pudo guardar el modelo.\n\nAsegúrese de tener permiso de escritura en el "
-                         "directorio de importación.");
+            warn(parent, QT_TRANSLATE_NOOP("Quorvane", "No se pudo guardar el modelo.\n\nAsegúrese de tener permiso de "
+                                                       "escritura en el directorio de importación."));
             outcome.end = ImportBatchEnd::Failed;
             return outcome;
         }

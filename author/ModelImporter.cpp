@@ -3,6 +3,7 @@
 #include "GuardedProcess.h"
 #include "ImportReporter.h"
 #include "Model.h"
+#include "ProgramSetup.h"
 #include "Thumbnail.h"
 
 #include <QCoreApplication>
@@ -31,7 +32,8 @@ bool ModelImporter::importFile(const QString& source, const QString& destination
     m_lastError.clear();
     QStringList args{QStringLiteral("import"), QStringLiteral("--messages")};
     if (const QString language = programLanguage(); !language.isEmpty())
-        args << QStringLiteral("--language") << language;
+        args << QStringLiteral("--translations") << programTranslationsFolder() << QStringLiteral("--language")
+             << language;
     args << source << destination;
     // Third-party readers run in the guarded process: a file that crashes one or eats the machine's memory
     // fails alone, and the window keeps painting while it works.

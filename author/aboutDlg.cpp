@@ -31,7 +31,9 @@ aboutDlg::aboutDlg(QWidget* parent) : QDialog(parent), ui(new Ui::aboutDlg)
 {
     ui->setupUi(this);
 
-    QString head = QStringLiteral("<p align=\"center\"><img src=\":/Quorvane/Resources/about_es.png\"></p>");
+    QString head = QStringLiteral("<p align=\"center\"><img src=\":/Quorvane/Resources/about_es.png\"></p>"
+                                  "<p align=\"center\" style=\"color:#5a6672;\">%1</p>")
+                       .arg(tr("Realidad aumentada sobre marcas impresas").toHtmlEscaped());
     const QUrl site = QuorvaneDotCom::instance().serviceUrl();
     if (!site.isEmpty())
         head += QStringLiteral("<p align=\"center\"><a href=\"%1\">%2</a></p>")

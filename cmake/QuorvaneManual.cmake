@@ -16,6 +16,10 @@ add_custom_command(OUTPUT ${quorvane_shots_stamp}
           -DVIEWER_TR=${CMAKE_BINARY_DIR}/viewer/translations -DSTAMP=${quorvane_shots_stamp}
           -P ${CMAKE_SOURCE_DIR}/docs/shots/RunShots.cmake
   DEPENDS quorvane_shots quorvane_viewer_default_scene quorvane_demo_clip ${CMAKE_SOURCE_DIR}/docs/shots/RunShots.cmake
+          # The pictures speak the manual's language: taken again when a translation changes.
+          quorvane-author_translations quorvane-viewer_translations
+          ${CMAKE_SOURCE_DIR}/resources/translations/quorvane_en.ts
+          ${CMAKE_SOURCE_DIR}/resources/translations/quorvaneviewer_en.ts
   COMMENT "Taking the screenshots of the reference manuals" VERBATIM)
 
 set(quorvane_manuals "")

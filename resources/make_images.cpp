@@ -77,7 +77,8 @@ QImage logoPicture()
     return img;
 }
 
-// The about box's banner: the emblem, the program's name and what it does, on white.
+// The about box's banner: the emblem and the program's name, on white. What it does is text of the
+// dialog, so that it is translated.
 QImage aboutPicture()
 {
     QImage img(480, 200, QImage::Format_ARGB32_Premultiplied);
@@ -97,12 +98,6 @@ QImage aboutPicture()
     p.setFont(f);
     p.setPen(kAccent);
     p.drawText(QPointF(198, 128), QStringLiteral("Author"));
-    QFont small(QStringLiteral("DejaVu Sans"));
-    small.setPixelSize(14);
-    p.setFont(small);
-    p.setPen(QColor(0x5a, 0x66, 0x72));
-    p.drawText(QRectF(198, 140, 276, 44), Qt::AlignLeft | Qt::TextWordWrap,
-               QStringLiteral("Realidad aumentada sobre marcas impresas"));
     return img;
 }
 

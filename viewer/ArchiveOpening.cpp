@@ -9,11 +9,6 @@ namespace quorvane {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("QuorvaneViewer", text);
-}
-
 QString markerList(const QList<int>& markers)
 {
     QStringList numbers;
@@ -73,7 +68,9 @@ QString openingProblems(const QString& path, const ViewerSceneOpening& opening)
 {
     switch (opening.status) {
     case ViewerOpenStatus::Ignored:
-        return tr("El fichero %1 no es una escena de Quorvane Viewer (.qvx2).").arg(path);
+        return QCoreApplication::translate("QuorvaneViewer",
+                                           "El fichero %1 no es una escena de Quorvane Viewer (.qvx2).")
+            .arg(path);
     case ViewerOpenStatus::CannotOpen:
         return QCoreApplication::translate("Quorvane", messages::kCannotOpenForReading).arg(path);
     case ViewerOpenStatus::ProcessingError:
@@ -83,18 +80,23 @@ QString openingProblems(const QString& path, const ViewerSceneOpening& opening)
     }
     QStringList details;
     if (!opening.versionOk)
-        details << tr("Esta versión no sabe leer la escena: el fichero está dañado o se hizo con una versión más "
-                      "reciente de Quorvane.");
+        details << QCoreApplication::translate(
+            "QuorvaneViewer",
+            "Esta versión no sabe leer la escena: el fichero está dañado o se hizo con una versión más "
+            "reciente de Quorvane.");
     else if (!opening.complete)
-        details << tr("El fichero está incompleto o dañado: se muestra lo que se pudo leer.");
+        details << QCoreApplication::translate("QuorvaneViewer",
+                                               "El fichero está incompleto o dañado: se muestra lo que se pudo leer.");
     if (opening.emptyMarkers.size() == 1)
-        details << tr("No se pudo mostrar el contenido de la marca %1.").arg(opening.emptyMarkers.first());
+        details << QCoreApplication::translate("QuorvaneViewer", "No se pudo mostrar el contenido de la marca %1.")
+                       .arg(opening.emptyMarkers.first());
     else if (opening.emptyMarkers.size() > 1)
-        details << tr("No se pudo mostrar el contenido de las marcas %1.").arg(markerList(opening.emptyMarkers));
+        details << QCoreApplication::translate("QuorvaneViewer", "No se pudo mostrar el contenido de las marcas %1.")
+                       .arg(markerList(opening.emptyMarkers));
     if (details.isEmpty())
         return QString();
-    return tr("No se pudo abrir toda la escena %1.").arg(path) + QStringLiteral("\n\n") +
-           details.join(QStringLiteral("\n"));
+    return QCoreApplication::translate("QuorvaneViewer", "No se pudo abrir toda la escena %1.").arg(path) +
+           QStringLiteral("\n\n") + details.join(QStringLiteral("\n"));
 }
 
 } // namespace quorvane

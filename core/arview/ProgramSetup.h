@@ -29,14 +29,30 @@ struct ProgramIdentity
 // Returns the language value.
 QString setupProgram(QApplication& app, const ProgramIdentity& id);
 
-// The three translation files in the order they are installed: (file, folder) pairs.
-std::vector<std::pair<QString, QString>> translationFiles(const ProgramIdentity& id, const QString& language);
+// The folder holding the program's own translation files: "translations" beside the executable (a build
+// tree), else in the install tree's data folder.
+QString programTranslationsFolder();
 
-// Installs the three translators in order (the toolkit's own messages, the English fallback,
-// the chosen language); the last installed is consulted first. Missing files leave a
+// One of the three translation files: where it may be, as (name without ".qm", folder) pairs tried in
+// order. No candidate leaves its translator empty.
+struct TranslationFile
+{
+    std::vector<std::pair<QString, QString>> candidates;
+};
+
+// The three translation files in the order they are installed: the toolkit's own messages ("qt_" and
+// the language shown: beside the executable, else in the toolkit's translations folder), the English
+// fallback, the chosen language. `folder` holds the program's files (empty: programTranslationsFolder()).
+// Spanish is the source language: it takes no English fallback. A language without a file of its own is
+// shown in English, and so are the toolkit's messages then.
+std::vector<TranslationFile> translationFiles(const ProgramIdentity& id, const QString& language,
+                                              const QString& folder = QString());
+
+// Installs the three translators in order; the last installed is consulted first. Missing files leave a
 // translator empty. The translators must outlive the program's windows.
 std::vector<std::unique_ptr<QTranslator>> installTranslators(QCoreApplication& app, const ProgramIdentity& id,
-                                                             const QString& language);
+                                                             const QString& language,
+                                                             const QString& folder = QString());
 
 // Opens camera `index` at 640 x 480 as both programs do; on failure warns the user ("Error" /
 // "No se pudo inicializar la cámara.") and returns nothing.

@@ -95,7 +95,7 @@ bool ImportJob::fail(const QString& why)
 
 void ImportJob::warn(const QString& text)
 {
-    m_reporter->warning(tr(messages::kErrorTitle), text);
+    m_reporter->warning(QCoreApplication::translate("Quorvane", messages::kErrorTitle), text);
 }
 
 bool ImportJob::saveModelThumbnail(const QString& modelFile)

@@ -4,6 +4,7 @@
 #include "ProgramSetup.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QSettings>
 #include <QStyle>
 #include <QtTest>
@@ -29,15 +30,20 @@ void TestProgramSetup::languageFromLocaleAndTranslationOrder()
     QCOMPARE(QSettings().value(QStringLiteral("language")).toString(), language); // written straight back
     QCOMPARE(qApp->style()->name().toLower(), QStringLiteral("fusion"));
 
-    const auto files = quorvane::translationFiles(id, language);
+    // With a Chinese file among the program's translations, Qt's own speaks Chinese too: "qt_zh" beside
+    // the program, else Qt's own folder, which names it with its territory.
+    QTemporaryDir folder;
+    QFile chinese(folder.filePath(QStringLiteral("quorvane_zh.qm")));
+    QVERIFY(chinese.open(QIODevice::WriteOnly));
+    chinese.close();
+    const auto files = quorvane::translationFiles(id, language, folder.path());
     QCOMPARE(files.size(), size_t(3));
-    QCOMPARE(files[0].first, QStringLiteral("qt_zh"));
-    QCOMPARE(files[0].second, QCoreApplication::applicationDirPath());
-    QCOMPARE(files[1].first, QStringLiteral("quorvane_en"));
-    QCOMPARE(files[2].first, QStringLiteral("quorvane_zh"));
-    // The program's own files come with it, not from wherever it was started.
-    QCOMPARE(files[1].second, quorvane::programDataPath(QStringLiteral("translations")));
-    QCOMPARE(files[2].second, files[1].second);
+    using Candidate = std::pair<QString, QString>;
+    QCOMPARE(files[0].candidates.at(0), Candidate(QStringLiteral("qt_zh"), QCoreApplication::applicationDirPath()));
+    QCOMPARE(files[0].candidates.at(1),
+             Candidate(QStringLiteral("qt_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    QCOMPARE(files[1].candidates.at(0), Candidate(QStringLiteral("quorvane_en"), folder.path()));
+    QCOMPARE(files[2].candidates.at(0), Candidate(QStringLiteral("quorvane_zh"), folder.path()));
     // No translation files here: the program keeps its Spanish texts.
     const auto translators = quorvane::installTranslators(*qApp, id, language);
     QCOMPARE(QCoreApplication::translate("QuorvaneClass", "Cámara"), QStringLiteral("Cámara"));
@@ -49,8 +55,11 @@ void TestProgramSetup::storedLanguageWins()
     QSettings(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Quorvane Viewer"))
         .setValue(QStringLiteral("language"), QStringLiteral("quorvaneviewer_es"));
     QCOMPARE(quorvane::setupProgram(*qApp, id), QStringLiteral("quorvaneviewer_es"));
-    QCOMPARE(quorvane::translationFiles(id, QStringLiteral("quorvaneviewer_es"))[1].first,
-             QStringLiteral("quorvaneviewer_en"));
+    // Spanish is the source language: no English fallback, which would replace its texts.
+    const auto files = quorvane::translationFiles(id, QStringLiteral("quorvaneviewer_es"));
+    QVERIFY(files[1].candidates.empty());
+    QCOMPARE(files[0].candidates.at(0).first, QStringLiteral("qt_es"));
+    QCOMPARE(files[2].candidates.at(0).first, QStringLiteral("quorvaneviewer_es"));
 }
 
 void TestProgramSetup::machineSettingsArePrivate()

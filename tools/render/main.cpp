@@ -3,11 +3,12 @@
 // aborts or runs away ends this process only, and the user gets one clear line.
 //
 //   quorvane-render thumbnail MODEL OUT     the 256 x 256 picture of a model on pure green
-//   quorvane-render import [--messages] [--language NAME] SOURCE TARGET
+//   quorvane-render import [--messages] [--translations DIR] [--language NAME] SOURCE TARGET
 //                                           one content file into the model file TARGET; with --messages,
 //                                           what the import tells the user comes as JSON lines on standard
 //                                           output ({"kind": "warning"|"error"|"failed", "title", "text"}),
-//                                           in the program language NAME ("quorvane_en", ...)
+//                                           in the program language NAME ("quorvane_en", ...), whose
+//                                           files are in DIR (default: the program's translations folder)
 //   quorvane-render check MODEL...          reads each model as the view does; one line per model,
 //                                           "ok" or "unreadable", a tab and the path, as each is done
 #include "Model.h"
@@ -94,11 +95,17 @@ int thumbnail(const QString& model, const QString& out)
 int import(QStringList args)
 {
     const bool messages = args.removeAll(QStringLiteral("--messages")) > 0;
+    // The program's translations folder (--translations) comes before the language, as the program found it.
+    QString translations;
+    if (const int at = int(args.indexOf(QStringLiteral("--translations"))); at >= 0 && at + 1 < args.size()) {
+        translations = args[at + 1];
+        args.remove(at, 2);
+    }
     const int language = int(args.indexOf(QStringLiteral("--language")));
     std::vector<std::unique_ptr<QTranslator>> translators;
     if (language >= 0 && language + 1 < args.size()) {
         translators = quorvane::installTranslators(*QCoreApplication::instance(), {"Quorvane Author", "quorvane_"},
-                                                   args[language + 1]);
+                                                   args[language + 1], translations);
         args.remove(language, 2);
     }
     if (args.size() != 2)

@@ -1,0 +1,319 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="es_ES">
+<context>
+    <name>Label3dPropertyDlg</name>
+    <message>
+        <location filename="../../core/arview/Label3dPropertyDlg.ui" line="+9"/>
+        <source>Editar etiqueta</source>
+        <translation>Edit label</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Texto</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Cambiar color de letra...</source>
+        <translation>Change text color...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Color de letra...</source>
+        <translation>Text color...</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Color de fondo...</source>
+        <translation>Background color...</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Tamaño</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Posición</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Eliminar</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>Model</name>
+    <message>
+        <location filename="../../core/model/Messages.h" line="+24"/>
+        <source>No se encontraron los siguientes archivos externos referenciados en %1:
+
+%2
+</source>
+        <translation>The following external files referenced in %1 were not found:
+
+%2
+</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Error importando %1
+
+No se encontró el archivo de material referenciado %2</source>
+        <translation>Error importing %1
+
+The referenced material file %2 was not found</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Error importando material %1
+
+No se encontró el archivo de textura referenciado %2</source>
+        <translation>Error importing material %1
+
+The referenced texture file %2 was not found</translation>
+    </message>
+</context>
+<context>
+    <name>Quorvane</name>
+    <message>
+        <location filename="../../core/arview/ProgramSetup.cpp" line="+116"/>
+        <location filename="../../core/model/Messages.h" line="+2"/>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No se pudo inicializar la cámara.</source>
+        <translation>The camera could not be started.</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/Messages.h" line="-19"/>
+        <source>No se pudo abrir en modo escritura el fichero%1</source>
+        <translation>Could not open the file for writing: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>No se pudo abrir en modo lectura el fichero%1</source>
+        <translation>Could not open the file for reading: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Error procesando archivo%1</source>
+        <translation>Error processing the file: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Error obteniendo escena.</source>
+        <translation>The scene could not be gathered for export.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Por ahora únicamente funcionan en móvil los modelos 3D importados de tipo OBJ.
+
+Los siguientes modelos de la escena NO son válidos:
+</source>
+        <translation>For now only imported OBJ 3D models work on mobile devices.
+
+The following models of the scene are NOT valid:
+</translation>
+    </message>
+</context>
+<context>
+    <name>QuorvaneDotCom</name>
+    <message>
+        <location filename="../../core/online/QuorvaneDotCom.cpp" line="+104"/>
+        <source>No hay ningún servicio para compartir configurado: indique su dirección (http://servidor:puerto) en la variable de entorno %1 o en la clave &quot;%2&quot; de la configuración.</source>
+        <translation>No sharing service is configured: give its address (http://server:port) in the environment variable %1 or in the setting &quot;%2&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>QuorvaneViewer</name>
+    <message>
+        <location filename="../../viewer/ArchiveOpening.cpp" line="+71"/>
+        <source>El fichero %1 no es una escena de Quorvane Viewer (.qvx2).</source>
+        <translation>The file %1 is not a Quorvane Viewer scene (.qvx2).</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Esta versión no sabe leer la escena: el fichero está dañado o se hizo con una versión más reciente de Quorvane.</source>
+        <translation>This version cannot read the scene: the file is damaged or was made with a newer version of Quorvane.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>El fichero está incompleto o dañado: se muestra lo que se pudo leer.</source>
+        <translation>The file is incomplete or damaged: what could be read is shown.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>No se pudo mostrar el contenido de la marca %1.</source>
+        <translation>The content of marker %1 could not be shown.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>No se pudo mostrar el contenido de las marcas %1.</source>
+        <translation>The content of markers %1 could not be shown.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>No se pudo abrir toda la escena %1.</source>
+        <translation>The scene %1 could not be opened completely.</translation>
+    </message>
+    <message>
+        <location filename="../../viewer/QuorvaneViewer.cpp" line="+208"/>
+        <source>Quorvane Viewer</source>
+        <translation>Quorvane Viewer</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>No se pudo escribir la hoja de marcas %1</source>
+        <translation>The marker sheet %1 could not be written</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>No se encontró ningún programa para abrir la hoja de marcas %1</source>
+        <translation>No program was found to open the marker sheet %1</translation>
+    </message>
+    <message>
+        <location filename="../../viewer/SceneLookup.cpp" line="+24"/>
+        <source>No se encontró el fichero indicado por linea de comandos: %1</source>
+        <translation>The file given on the command line was not found: %1</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>No se encontró el fichero de escena por defecto: %1</source>
+        <translation>The default scene file was not found: %1</translation>
+    </message>
+</context>
+<context>
+    <name>QuorvaneViewerClass</name>
+    <message>
+        <location filename="../../viewer/QuorvaneViewer.ui" line="+10"/>
+        <source>Quorvane Viewer</source>
+        <translation>Quorvane Viewer</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Pantalla completa</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ir a pantalla completa</source>
+        <translation>Go full screen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alt+Return</source>
+        <translation>Alt+Return</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>ShowStartupDialog</source>
+        <translation>Show the start-up dialog</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>F1</source>
+        <translation>F1</translation>
+    </message>
+</context>
+<context>
+    <name>StartupDlg</name>
+    <message>
+        <location filename="../../viewer/StartupDlg.ui" line="+11"/>
+        <source>Quorvane Viewer</source>
+        <translation>Quorvane Viewer</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>Imprime
+las marcas</source>
+        <translation>Print
+the markers</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Ajusta
+la cámara</source>
+        <translation>Adjust
+the camera</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Empezar</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Cargando...</source>
+        <translation>Loading...</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Mostrar al inicio</source>
+        <translation>Show at start-up</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>&lt;span style=&quot;font-family:Arial; font-size:8pt;&quot;&gt;Pulsa &lt;b style=&quot;color:#000000;&quot;&gt;F1&lt;/b&gt; para mostrar la ayuda&lt;/span&gt;</source>
+        <translation>&lt;span style=&quot;font-family:Arial; font-size:8pt;&quot;&gt;Press &lt;b style=&quot;color:#000000;&quot;&gt;F1&lt;/b&gt; to show the help&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Salir</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::Label3dPropertyDlg</name>
+    <message>
+        <location filename="../../core/arview/Label3dPropertyDlg.cpp" line="+88"/>
+        <source>Color de fuente</source>
+        <translation>Text color</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Color de fondo</source>
+        <translation>Background color</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::ViewerWidget</name>
+    <message>
+        <location filename="../../core/arview/ViewerWidget.cpp" line="+134"/>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>failed getGLWidget()</source>
+        <translation>The 3D view could not be created (no OpenGL widget).</translation>
+    </message>
+    <message>
+        <location line="+389"/>
+        <source>Escribe aquí...</source>
+        <translation>Type here...</translation>
+    </message>
+</context>
+<context>
+    <name>selectionDialog</name>
+    <message>
+        <location filename="../../core/arview/selectionDialog.ui" line="+9"/>
+        <source>Selección</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Opciones</source>
+        <translation>Options</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,319 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="es_ES">
+<context>
+    <name>Label3dPropertyDlg</name>
+    <message>
+        <location filename="../../core/arview/Label3dPropertyDlg.ui" line="+9"/>
+        <source>Editar etiqueta</source>
+        <translation>编辑标签</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Texto</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Cambiar color de letra...</source>
+        <translation>更改文字颜色...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Color de letra...</source>
+        <translation>文字颜色...</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Color de fondo...</source>
+        <translation>背景颜色...</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Tamaño</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Posición</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Eliminar</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>Model</name>
+    <message>
+        <location filename="../../core/model/Messages.h" line="+24"/>
+        <source>No se encontraron los siguientes archivos externos referenciados en %1:
+
+%2
+</source>
+        <translation>未找到 %1 中引用的以下外部文件：
+
+%2
+</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Error importando %1
+
+No se encontró el archivo de material referenciado %2</source>
+        <translation>导入 %1 时出错
+
+未找到引用的材质文件 %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Error importando material %1
+
+No se encontró el archivo de textura referenciado %2</source>
+        <translation>导入材质 %1 时出错
+
+未找到引用的纹理文件 %2</translation>
+    </message>
+</context>
+<context>
+    <name>Quorvane</name>
+    <message>
+        <location filename="../../core/arview/ProgramSetup.cpp" line="+116"/>
+        <location filename="../../core/model/Messages.h" line="+2"/>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No se pudo inicializar la cámara.</source>
+        <translation>无法启动摄像头。</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/Messages.h" line="-19"/>
+        <source>No se pudo abrir en modo escritura el fichero%1</source>
+        <translation>无法以写入方式打开文件：%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>No se pudo abrir en modo lectura el fichero%1</source>
+        <translation>无法以读取方式打开文件：%1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Error procesando archivo%1</source>
+        <translation>处理文件时出错：%1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Error obteniendo escena.</source>
+        <translation>无法获取要导出的场景。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Por ahora únicamente funcionan en móvil los modelos 3D importados de tipo OBJ.
+
+Los siguientes modelos de la escena NO son válidos:
+</source>
+        <translation>目前只有导入的 OBJ 类型三维模型可在移动设备上使用。
+
+场景中的以下模型不可用：
+</translation>
+    </message>
+</context>
+<context>
+    <name>QuorvaneDotCom</name>
+    <message>
+        <location filename="../../core/online/QuorvaneDotCom.cpp" line="+104"/>
+        <source>No hay ningún servicio para compartir configurado: indique su dirección (http://servidor:puerto) en la variable de entorno %1 o en la clave &quot;%2&quot; de la configuración.</source>
+        <translation>未配置分享服务：请在环境变量 %1 或配置项“%2”中填写其地址（http://服务器:端口）。</translation>
+    </message>
+</context>
+<context>
+    <name>QuorvaneViewer</name>
+    <message>
+        <location filename="../../viewer/ArchiveOpening.cpp" line="+71"/>
+        <source>El fichero %1 no es una escena de Quorvane Viewer (.qvx2).</source>
+        <translation>文件 %1 不是 Quorvane Viewer 场景 (.qvx2)。</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Esta versión no sabe leer la escena: el fichero está dañado o se hizo con una versión más reciente de Quorvane.</source>
+        <translation>此版本无法读取该场景：文件已损坏，或由更新版本的 Quorvane 制作。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>El fichero está incompleto o dañado: se muestra lo que se pudo leer.</source>
+        <translation>文件不完整或已损坏：仅显示能够读取的部分。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>No se pudo mostrar el contenido de la marca %1.</source>
+        <translation>无法显示标记 %1 的内容。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>No se pudo mostrar el contenido de las marcas %1.</source>
+        <translation>无法显示标记 %1 的内容。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>No se pudo abrir toda la escena %1.</source>
+        <translation>无法完整打开场景 %1。</translation>
+    </message>
+    <message>
+        <location filename="../../viewer/QuorvaneViewer.cpp" line="+208"/>
+        <source>Quorvane Viewer</source>
+        <translation>Quorvane Viewer</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>No se pudo escribir la hoja de marcas %1</source>
+        <translation>无法写入标记页 %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>No se encontró ningún programa para abrir la hoja de marcas %1</source>
+        <translation>未找到可打开标记页 %1 的程序</translation>
+    </message>
+    <message>
+        <location filename="../../viewer/SceneLookup.cpp" line="+24"/>
+        <source>No se encontró el fichero indicado por linea de comandos: %1</source>
+        <translation>未找到命令行中指定的文件：%1</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>No se encontró el fichero de escena por defecto: %1</source>
+        <translation>未找到默认场景文件：%1</translation>
+    </message>
+</context>
+<context>
+    <name>QuorvaneViewerClass</name>
+    <message>
+        <location filename="../../viewer/QuorvaneViewer.ui" line="+10"/>
+        <source>Quorvane Viewer</source>
+        <translation>Quorvane Viewer</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Pantalla completa</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ir a pantalla completa</source>
+        <translation>切换到全屏</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alt+Return</source>
+        <translation>Alt+Return</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>ShowStartupDialog</source>
+        <translation>显示启动对话框</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>F1</source>
+        <translation>F1</translation>
+    </message>
+</context>
+<context>
+    <name>StartupDlg</name>
+    <message>
+        <location filename="../../viewer/StartupDlg.ui" line="+11"/>
+        <source>Quorvane Viewer</source>
+        <translation>Quorvane Viewer</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>Imprime
+las marcas</source>
+        <translation>打印
+标记</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Ajusta
+la cámara</source>
+        <translation>调整
+摄像头</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Empezar</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Cargando...</source>
+        <translation>正在加载...</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Mostrar al inicio</source>
+        <translation>启动时显示</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>&lt;span style=&quot;font-family:Arial; font-size:8pt;&quot;&gt;Pulsa &lt;b style=&quot;color:#000000;&quot;&gt;F1&lt;/b&gt; para mostrar la ayuda&lt;/span&gt;</source>
+        <translation>&lt;span style=&quot;font-family:Arial; font-size:8pt;&quot;&gt;按 &lt;b style=&quot;color:#000000;&quot;&gt;F1&lt;/b&gt; 显示帮助&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Salir</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::Label3dPropertyDlg</name>
+    <message>
+        <location filename="../../core/arview/Label3dPropertyDlg.cpp" line="+88"/>
+        <source>Color de fuente</source>
+        <translation>文字颜色</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Color de fondo</source>
+        <translation>背景颜色</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::ViewerWidget</name>
+    <message>
+        <location filename="../../core/arview/ViewerWidget.cpp" line="+134"/>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>failed getGLWidget()</source>
+        <translation>无法创建三维视图（没有 OpenGL 窗口部件）。</translation>
+    </message>
+    <message>
+        <location line="+389"/>
+        <source>Escribe aquí...</source>
+        <translation>在此输入...</translation>
+    </message>
+</context>
+<context>
+    <name>selectionDialog</name>
+    <message>
+        <location filename="../../core/arview/selectionDialog.ui" line="+9"/>
+        <source>Selección</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Opciones</source>
+        <translation>选项</translation>
+    </message>
+</context>
+</TS>
