@@ -2,29 +2,15 @@
 // back what it said.
 #pragma once
 
-#include <QByteArray>
-#include <QProcess>
-#include <QStringList>
+#include "ProcessRun.h"
 
 namespace testutil {
 
-struct ToolRun
-{
-    int exitCode = -1; // -1: it crashed or did not finish in time
-    QByteArray out, err;
-};
+using ToolRun = ProcessRun;
 
 inline ToolRun runTool(const QStringList& args, int timeoutMs = 300000)
 {
-    QProcess p;
-    p.start(QStringLiteral(QUORVANE_TOOL), args);
-    ToolRun run;
-    if (!p.waitForFinished(timeoutMs))
-        return run;
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = p.readAllStandardOutput();
-    run.err = p.readAllStandardError();
-    return run;
+    return runProcess(QStringLiteral(QUORVANE_TOOL), args, timeoutMs);
 }
 
 } // namespace testutil

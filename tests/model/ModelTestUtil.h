@@ -2,6 +2,8 @@
 // under test: it writes stored (uncompressed) deflate blocks by hand.
 #pragma once
 
+#include "TestFiles.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -64,29 +66,6 @@ inline QByteArray qstr(const QString& s)
 inline QByteArray qbytes(const QByteArray& b)
 {
     return be32(quint32(b.size())) + b;
-}
-
-inline bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Every file below `root`, as paths relative to it, sorted.
-inline QStringList filesBelow(const QString& root)
-{
-    QStringList files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(root).relativeFilePath(it.next());
-    files.sort();
-    return files;
 }
 
 // The model file header up to the kind: signatures "QVRN" "MODL" "FILE" and version 0.0.

@@ -21,17 +21,6 @@ namespace {
 const QString kBuild = QStringLiteral(QUORVANE_BUILD_DIR);
 const QStringList kIconSizes{"16", "22", "24", "32", "48", "64", "128", "256", "512"};
 
-// Every file below `root`, relative to it, sorted.
-QStringList filesBelow(const QString& root)
-{
-    QStringList files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(root).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
-
 // The names of the files matching `filter` in a build folder, to follow what the build makes there.
 QStringList built(const QString& dir, const QString& filter)
 {
@@ -120,7 +109,7 @@ void TestInstallTree::everyFileInItsPlace()
              built(QLatin1String(program) + QStringLiteral("/translations"), QStringLiteral("*.qm")))
             expected << QStringLiteral("share/quorvane/translations/") + qm;
     expected.sort();
-    QCOMPARE(filesBelow(m_prefix), expected);
+    QCOMPARE(testutil::filesBelow(m_prefix), expected);
 
     for (const QString& file : expected) {
         const bool program = file.startsWith(QLatin1String("bin/")) || file.startsWith(QLatin1String("lib/"));
