@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 
 using namespace quorvane;
+using testutil::filesBelow;
 
 namespace {
 
@@ -36,17 +37,6 @@ void compareScenes(const Scene& actual, const Scene& expected)
     for (int i = 0; i < kMarkerCount; ++i)
         QVERIFY2(actual.markers[size_t(i)] == expected.markers[size_t(i)],
                  qPrintable(QStringLiteral("marker %1").arg(i)));
-}
-
-// Files in a folder tree, relative to it.
-QStringList filesBelow(const QString& dir)
-{
-    QStringList files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(dir).relativeFilePath(it.next());
-    files.sort();
-    return files;
 }
 
 } // namespace
