@@ -1,4 +1,4 @@
-// Fuzz target: model files (unpacking, packing, inspecting).
+// Fuzz target: model files (unpacking, packing, inspecting, reading the thumbnail alone).
 #include "FuzzSupport.h"
 
 #include "Archive.h"
@@ -19,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const quorvane::ModelFileInfo info = quorvane::inspectModelFile(path);
     fuzzsupport::check(loaded == !pack.isNull());
     fuzzsupport::check(loaded == (info.status == quorvane::ModelFileInfo::Status::Ok));
+    // The library lists a model by its thumbnail alone: whatever the loader takes, that reader takes too.
+    QByteArray thumbnail;
+    fuzzsupport::check(!loaded || quorvane::readModelThumbnail(path, &thumbnail));
     if (!pack.isNull()) {
         QList<quorvane::MobilePackEntry> entries;
         fuzzsupport::check(quorvane::parseModelPack(pack, &entries));
