@@ -1,7 +1,7 @@
 // quorvane archive: look into export archives and take them apart, without a window.
 #include "Commands.h"
 
-#include "Archive.h"
+#include "ArchiveFile.h"
 #include "Limits.h"
 #include "SafePath.h"
 #include "Scene.h"
@@ -34,21 +34,6 @@ bool isMobile(const QString& path)
     return QFileInfo(path).suffix().compare(QLatin1String("qvm2"), Qt::CaseInsensitive) == 0;
 }
 
-bool readFile(const QString& path, QByteArray* bytes, QString* error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: cannot open the file").arg(path);
-        return false;
-    }
-    if (file.size() > quorvane::kMaxArchiveBytes) {
-        *error = QStringLiteral("%1: too large for an archive").arg(path);
-        return false;
-    }
-    *bytes = file.readAll();
-    return true;
-}
-
 const char* layoutName(quorvane::ArchiveLayout layout)
 {
     switch (layout) {
@@ -62,18 +47,11 @@ const char* layoutName(quorvane::ArchiveLayout layout)
     return "";
 }
 
-bool parseViewer(const QString& path, const QByteArray& bytes, quorvane::ViewerArchiveContents* c, QString* error)
+bool readViewer(const QString& path, quorvane::ViewerArchiveContents* c, QString* error)
 {
     const bool format2 = QFileInfo(path).suffix().compare(QLatin1String("qvx"), Qt::CaseInsensitive) != 0;
-    if (quorvane::parseViewerArchive(bytes, format2, c) != quorvane::ArchiveParseStatus::Ok) {
-        *error = QStringLiteral("%1: the archive holds nothing after its magic").arg(path);
+    if (!qvtool::readViewerArchiveFile(path, format2, c, error))
         return false;
-    }
-    // Without the magic only twenty whole records make an archive; anything else is some other file.
-    if (c->layout == quorvane::ArchiveLayout::PlainRecords && !c->complete) {
-        *error = QStringLiteral("%1: not an archive").arg(path);
-        return false;
-    }
     // The scrambling depends on the length, so a file cut short unscrambles into a wrong version word.
     if (!c->versionOk || !c->complete) {
         *error = QStringLiteral("%1: truncated or damaged archive").arg(path);
@@ -88,18 +66,30 @@ void printLabels(QTextStream& out, const QList<quorvane::Label>& labels)
         out << "  label \"" << l.text << "\"\n";
 }
 
-int info(const QString& path)
+// The mobile layout has no magic: a file whose first words are no version 1 and a record count of at most
+// twenty is some other file.
+bool readMobile(const QString& path, quorvane::MobileArchiveContents* c, QString* error)
 {
     QByteArray bytes;
+    if (!qvtool::readArchiveFile(path, &bytes, error))
+        return false;
+    quorvane::parseMobileArchive(bytes, c);
+    if (c->version != 1 || c->declaredCount < 0 || c->declaredCount > quorvane::kMarkerCount) {
+        *error = QStringLiteral("%1: not a mobile archive").arg(path);
+        return false;
+    }
+    return true;
+}
+
+int info(const QString& path)
+{
     QString error;
-    if (!readFile(path, &bytes, &error))
-        return fail(error);
     QTextStream out(stdout);
     if (isMobile(path)) {
         quorvane::MobileArchiveContents c;
-        const bool complete = quorvane::parseMobileArchive(bytes, &c);
-        if (c.version != 1)
-            return fail(QStringLiteral("%1: not a mobile archive of a supported version").arg(path));
+        if (!readMobile(path, &c, &error))
+            return fail(error);
+        const bool complete = c.complete;
         out << "file: " << path << "\nlayout: mobile archive\nrecords: " << c.declaredCount << "\n";
         for (const quorvane::MobileMarker& m : c.markers) {
             out << "marker " << m.index << ": " << m.pack.size() << " packed entries\n";
@@ -113,7 +103,7 @@ int info(const QString& path)
         return 0;
     }
     quorvane::ViewerArchiveContents c;
-    if (!parseViewer(path, bytes, &c, &error))
+    if (!readViewer(path, &c, &error))
         return fail(error);
     out << "file: " << path << "\nlayout: " << layoutName(c.layout) << "\n";
     for (int i = 0; i < quorvane::kMarkerCount; ++i) {
@@ -155,41 +145,40 @@ QString packedRelativeName(const QString& stored)
 
 int extract(const QString& path, const QString& dirPath)
 {
-    QByteArray bytes;
     QString error;
-    if (!readFile(path, &bytes, &error))
+    quorvane::MobileArchiveContents mobile;
+    quorvane::ViewerArchiveContents viewer;
+    if (isMobile(path) ? !readMobile(path, &mobile, &error) : !readViewer(path, &viewer, &error))
         return fail(error);
+    if (isMobile(path) && !mobile.complete)
+        return fail(QStringLiteral("%1: truncated or damaged archive").arg(path));
     if (!QDir().mkpath(dirPath))
         return fail(QStringLiteral("cannot create the folder %1").arg(dirPath));
     const QDir dir(QFileInfo(dirPath).absoluteFilePath());
     QTextStream out(stdout);
-    int written = 0;
+    QStringList skipped; // what the archive holds that would not land inside DIR
     QByteArray logo;
     if (isMobile(path)) {
-        quorvane::MobileArchiveContents c;
-        if (!quorvane::parseMobileArchive(bytes, &c))
-            return fail(QStringLiteral("%1: not a complete mobile archive").arg(path));
+        const quorvane::MobileArchiveContents& c = mobile;
         for (const quorvane::MobileMarker& m : c.markers) {
             const QString folder = QStringLiteral("marker%1").arg(m.index, 2, 10, QLatin1Char('0'));
             for (const quorvane::MobilePackEntry& e : m.pack) {
                 const QString rel = packedRelativeName(e.name);
-                if (e.name == QLatin1String("Error") || !quorvane::isSafeRelativePath(rel) || m.index < 0 ||
-                    m.index >= quorvane::kMarkerCount) {
-                    std::fprintf(stderr, "quorvane archive: skipped entry '%s'\n", qPrintable(e.name));
+                if (e.name == QLatin1String("Error"))
+                    continue; // a side file its import could not read: there is nothing to write
+                if (!quorvane::isSafeRelativePath(rel)) {
+                    skipped << QStringLiteral("'%1'").arg(e.name);
                     continue;
                 }
                 const QString target = writeInside(dir, folder + QLatin1Char('/') + rel, e.data);
                 if (target.isEmpty())
                     return fail(QStringLiteral("%1: cannot write").arg(dir.filePath(folder + QLatin1Char('/') + rel)));
                 out << target << "\n";
-                ++written;
             }
         }
         logo = c.logoPng;
     } else {
-        quorvane::ViewerArchiveContents c;
-        if (!parseViewer(path, bytes, &c, &error))
-            return fail(error);
+        const quorvane::ViewerArchiveContents& c = viewer;
         quorvane::Scene scene = c.scene;
         for (int i = 0; i < quorvane::kMarkerCount; ++i) {
             quorvane::MarkerRecord& r = scene.markers[size_t(i)];
@@ -199,7 +188,7 @@ int extract(const QString& path, const QString& dirPath)
                 continue;
             if (!name.startsWith(QLatin1Char('/')) || !quorvane::isSafeRelativePath(name.mid(1)) ||
                 name.mid(1).contains(QLatin1Char('/'))) {
-                std::fprintf(stderr, "quorvane archive: skipped record %d with the name '%s'\n", i, qPrintable(name));
+                skipped << QStringLiteral("record %1 '%2'").arg(i).arg(name);
                 continue;
             }
             const QString target = writeInside(dir, name.mid(1), c.models[size_t(i)]);
@@ -207,7 +196,6 @@ int extract(const QString& path, const QString& dirPath)
                 return fail(QStringLiteral("%1: cannot write").arg(dir.filePath(name.mid(1))));
             r.modelFile = target;
             out << target << "\n";
-            ++written;
         }
         const QString sceneFile = quorvane::prepareSafeWrite(dir.absolutePath(), QStringLiteral("scene.qvs2"));
         if (sceneFile.isEmpty() || !quorvane::writeSceneFile(scene, sceneFile))
@@ -222,6 +210,10 @@ int extract(const QString& path, const QString& dirPath)
             return fail(QStringLiteral("%1: cannot write").arg(dir.filePath(QStringLiteral("logo.png"))));
         out << logoFile << "\n";
     }
+    out.flush();
+    if (!skipped.isEmpty())
+        return fail(QStringLiteral("%1: not written, the names leave the folder: %2")
+                        .arg(path, skipped.join(QStringLiteral(", "))));
     return 0;
 }
 

@@ -1,8 +1,7 @@
 // quorvane markers: the marker pictures, as printed, and the printable marker sheet of a scene.
 #include "Commands.h"
 
-#include "Archive.h"
-#include "Limits.h"
+#include "ArchiveFile.h"
 #include "MarkerCodes.h"
 #include "MarkerPicture.h"
 #include "MarkerSheet.h"
@@ -60,20 +59,9 @@ bool sceneMarkers(const QString& path, QList<int>* markers, QString* error)
         *error = QStringLiteral("%1: not a viewer archive (.qvx2 or .qvx)").arg(path);
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: cannot open the file").arg(path);
-        return false;
-    }
-    if (file.size() > quorvane::kMaxArchiveBytes) {
-        *error = QStringLiteral("%1: too large for an archive").arg(path);
-        return false;
-    }
     quorvane::ViewerArchiveContents contents;
-    if (quorvane::parseViewerArchive(file.readAll(), format2, &contents) != quorvane::ArchiveParseStatus::Ok) {
-        *error = QStringLiteral("%1: the archive holds nothing after its magic").arg(path);
+    if (!qvtool::readViewerArchiveFile(path, format2, &contents, error))
         return false;
-    }
     if (!contents.versionOk) {
         *error = QStringLiteral("%1: unsupported archive version").arg(path);
         return false;

@@ -3,6 +3,7 @@
 #include "PlatformPaths.h"
 
 #include "ByteReader.h"
+#include "FileRead.h"
 #include "Model.h"
 #include "Resources.h"
 #include "SafePath.h"
@@ -100,11 +101,7 @@ bool hasModel(const MarkerRecord& r)
 
 bool readWhole(const QString& path, QByteArray* out)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxEntryBytes)
-        return false;
-    *out = file.readAll();
-    return out->size() == file.size();
+    return readWholeFile(path, kMaxEntryBytes, out) == FileReadStatus::Ok;
 }
 
 void putFloats(QDataStream& out, const MarkerRecord& r)
@@ -369,14 +366,14 @@ ViewerOpenStatus openViewerArchive(const QString& path, OpenedViewerScene* out)
 ViewerOpenStatus openViewerArchive(const QString& path, bool format2, OpenedViewerScene* out)
 {
     *out = OpenedViewerScene();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ViewerOpenStatus::CannotOpen;
-    if (file.size() > kMaxArchiveBytes)
+    QByteArray bytes;
+    const FileReadStatus read = readWholeFile(path, kMaxArchiveBytes, &bytes);
+    if (read == FileReadStatus::TooLarge)
         return ViewerOpenStatus::ProcessingError;
+    if (read != FileReadStatus::Ok)
+        return ViewerOpenStatus::CannotOpen;
     const QDir temp = viewerTempDirectory();
     emptyDirectory(temp);
-    const QByteArray bytes = file.readAll();
     ViewerArchiveContents contents;
     if (parseViewerArchive(bytes, format2, &contents) != ArchiveParseStatus::Ok)
         return ViewerOpenStatus::ProcessingError;
@@ -453,9 +450,14 @@ bool parseMobileArchive(const QByteArray& file, MobileArchiveContents* out)
     ByteReader in(&buffer, ByteReader::Order::LittleEndian);
     out->version = in.i32();
     out->declaredCount = in.i32();
+    // The layout has no magic: only version 1 with at most one record a marker is one.
+    if (out->version != 1 || out->declaredCount < 0 || out->declaredCount > kMarkerCount)
+        return false;
     for (qint32 i = 0; i < out->declaredCount && in.ok(); ++i) {
         MobileMarker m;
         m.index = in.i32();
+        if (m.index < 0 || m.index >= kMarkerCount)
+            return false;
         for (float& v : m.record.rotation)
             v = in.float32();
         for (float& v : m.record.translation)

@@ -161,6 +161,8 @@ struct MobileArchiveContents
     QByteArray logoPng;
 };
 
+// True when every declared record was read in full. The layout has no magic, so a version other than 1, a
+// record count beyond the twenty markers or a marker index out of range stops the reading: some other file.
 bool parseMobileArchive(const QByteArray& file, MobileArchiveContents* out);
 // Parses one model pack; false when it is cut short.
 bool parseModelPack(const QByteArray& pack, QList<MobilePackEntry>* entries);

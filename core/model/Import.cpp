@@ -51,6 +51,9 @@ bool importPicture(ImportJob& job, PreparedContent* out)
 // DXF, STL and SVG are stored as they are.
 bool importPlain(ImportJob& job, PreparedContent* out)
 {
+    const bool drawing = job.sourceInfo.suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
+    if (drawing && !isSvgDocument(job.source))
+        return job.fail(QStringLiteral("not a readable model (no SVG document)"));
     const QString copy = job.copyPath();
     if (!copyReplacing(job.source, copy))
         return job.fail(QStringLiteral("cannot copy the model"));

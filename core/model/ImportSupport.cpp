@@ -1,5 +1,6 @@
 #include "ImportSupport.h"
 
+#include "FileRead.h"
 #include "Messages.h"
 #include "Resources.h"
 #include "SafePath.h"
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 namespace quorvane::import {
 
@@ -171,10 +173,9 @@ bool isPicture(const QString& path)
 
 bool isMaterialFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxEntryBytes)
+    QByteArray data;
+    if (readWholeFile(path, kMaxEntryBytes, &data) != FileReadStatus::Ok)
         return false;
-    const QByteArray data = file.readAll();
     for (const char c : data) {
         const uchar u = uchar(c);
         if (u < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f')
@@ -185,6 +186,15 @@ bool isMaterialFile(const QString& path)
                                            QRegularExpression::MultilineOption |
                                                QRegularExpression::CaseInsensitiveOption);
     return data.trimmed().isEmpty() || newmtl.match(QString::fromLatin1(data)).hasMatch();
+}
+
+bool isSvgDocument(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader xml(&file);
+    return xml.readNextStartElement() && xml.name() == QLatin1String("svg");
 }
 
 QString decodeLine(const QByteArray& bytes, bool* utf8)

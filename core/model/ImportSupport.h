@@ -91,6 +91,9 @@ bool isDrivePath(const QString& name);
 // smuggle arbitrary files (keys, documents) into a model file that is later shared.
 bool isPicture(const QString& path);
 bool isMaterialFile(const QString& path);
+// An XML document whose root element is <svg>: what a drawing must be, since no reader here draws it for a
+// thumbnail that would tell.
+bool isSvgDocument(const QString& path);
 
 // Model texts come in UTF-8 or in a legacy 8-bit code page; lines are kept byte for byte unless rewritten.
 QString decodeLine(const QByteArray& bytes, bool* utf8);

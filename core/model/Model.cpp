@@ -4,6 +4,7 @@
 
 #include "ByteReader.h"
 #include "Compression.h"
+#include "FileRead.h"
 #include "SafePath.h"
 
 #include <QBuffer>
@@ -140,7 +141,7 @@ bool Model_v0_0::load(const QString& path)
 bool Model_v0_0::loadInto(const QString& path, const QDir& target)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return false;
     ByteReader in(&file);
     const QString name = QFileInfo(path).completeBaseName();
@@ -205,7 +206,7 @@ bool Model_v0_0::loadInto(const QString& path, const QDir& target)
 QByteArray Model_v0_0::pack(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return QByteArray();
     ByteReader in(&file);
     const QString name = QFileInfo(path).completeBaseName();
@@ -268,11 +269,8 @@ QDir tempDirectory()
 
 bool readCompressed(const QString& path, QByteArray& out)
 {
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxEntryBytes)
-        return false;
-    const QByteArray data = file.readAll();
-    if (data.size() != file.size())
+    QByteArray data;
+    if (readWholeFile(path, kMaxEntryBytes, &data) != FileReadStatus::Ok)
         return false;
     out = compressField(data);
     return true;
@@ -325,7 +323,7 @@ bool writeModelFile(const QString& destination, qint32 kind, const QString& suff
 bool readModelThumbnail(const QString& path, QByteArray* png)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return false;
     ByteReader in(&file);
     Header h;
@@ -342,7 +340,7 @@ ModelFileInfo inspectModelFile(const QString& path)
 {
     ModelFileInfo info;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return info;
     ByteReader in(&file);
     Header h;

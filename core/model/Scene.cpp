@@ -1,5 +1,6 @@
 #include "Scene.h"
 
+#include "FileRead.h"
 #include "SceneStream.h"
 
 #include <QBuffer>
@@ -130,7 +131,7 @@ bool isQvs2Path(const QString& path)
 SceneReadStatus readSceneFile(const QString& path, Scene* scene, int* wholeRecords)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return SceneReadStatus::CannotOpen;
     if (isQvs2Path(path))
         return readQvs2(&file, scene, wholeRecords);

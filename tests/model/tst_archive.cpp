@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace testutil;
 using quorvane::Label;
 using quorvane::Scene;
@@ -172,6 +174,27 @@ private slots:
     }
 
     // Only marker 7 has content: twenty records, record 7 named after its index.
+    // The mobile layout has no magic: random bytes once read as a whole archive (the share server took them).
+    void mobileLayoutIsChecked_data()
+    {
+        QTest::addColumn<QByteArray>("head"); // followed by a logo
+        QTest::addColumn<bool>("mobile");
+        QTest::newRow("empty scene") << hex("01000000 00000000") << true;
+        QTest::newRow("version 2") << hex("02000000 00000000") << false;
+        QTest::newRow("negative count") << hex("01000000 FFFFFFFF") << false;
+        QTest::newRow("21 records") << hex("01000000 15000000") << false;
+        QTest::newRow("marker 20") << hex("01000000 01000000 14000000") + QByteArray(28, '\0') << false;
+        QTest::newRow("text") << QByteArray("This is a letter, not an archive.") << false;
+    }
+
+    void mobileLayoutIsChecked()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(bool, mobile);
+        quorvane::MobileArchiveContents c;
+        QCOMPARE(quorvane::parseMobileArchive(head + quorvane::buildLogoPng({}), &c), mobile);
+    }
+
     void viewerSceneDataRecords()
     {
         QTemporaryDir dir;
@@ -307,6 +330,29 @@ private slots:
         QCOMPARE(quorvane::openViewerArchive(dir.filePath(name), &opened), status);
         for (const QString& c : opened.contentFiles)
             QVERIFY(c.isEmpty());
+    }
+
+    // A device never ends and a pipe may never start: every reader takes regular files only, and says so
+    // at once (a link named like a scene to /dev/zero read until memory ran out).
+    void readersTakeOnlyRegularFiles()
+    {
+        QTemporaryDir dir;
+        const QString zero = dir.filePath("zero.qvx2");
+        const QString pipe = dir.filePath("pipe.qvx2");
+        QVERIFY(QFile::link("/dev/zero", zero));
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        for (const QString& path : {zero, pipe, dir.path()}) {
+            quorvane::OpenedViewerScene opened;
+            QCOMPARE(quorvane::openViewerArchive(path, true, &opened), quorvane::ViewerOpenStatus::CannotOpen);
+            Scene scene;
+            QCOMPARE(quorvane::readSceneFile(path, &scene), quorvane::SceneReadStatus::CannotOpen);
+            quorvane::Model_v0_0 model;
+            QVERIFY(!model.loadInto(path, QDir(dir.path())));
+            QVERIFY(quorvane::packModelFile(path).isNull());
+            QByteArray png;
+            QVERIFY(!quorvane::readModelThumbnail(path, &png));
+            QCOMPARE(quorvane::inspectModelFile(path).status, quorvane::ModelFileInfo::Status::CannotOpen);
+        }
     }
 
     // Record names come from someone else: only "/" and a plain relative name are written.

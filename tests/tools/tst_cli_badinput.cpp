@@ -111,6 +111,16 @@ private slots:
         QVERIFY(writeFile(path("in/empty.obj"), QByteArray()));
         QVERIFY(writeFile(path("in/random.dae"), noise(4000)));
         QVERIFY(writeFile(path("in/text.stl"), "solid nothing here\nat all\n"));
+        QVERIFY(writeFile(path("in/random.svg"), noise(300)));
+        QVERIFY(writeFile(path("in/text.dxf"), "hello\n")); // the DXF reader talks about it on standard output
+        QVERIFY(writeFile(path("in/random.qvm2"), noise(3000)));
+        QVERIFY(QFile::link("/dev/zero", path("in/zero.qvx2")));
+        // The exported archive with its model record renamed to leave the folder it is extracted into.
+        QByteArray payload = quorvane::unscramble(readFile(m_archive).mid(quorvane::kViewerArchiveMagicSize));
+        QVERIFY(payload.contains(qstr("/model00004.qmd")));
+        payload.replace(qstr("/model00004.qmd"), qstr("/../escape.qmd"));
+        QVERIFY(writeFile(path("in/escape.qvx2"),
+                          readFile(m_archive).left(quorvane::kViewerArchiveMagicSize) + quorvane::scramble(payload)));
         QVERIFY(writeFile(path("in/empty.png"), QByteArray()));
         QVERIFY(writeFile(path("in/random.png"), noise(2000)));
         QVERIFY(writeFile(path("in/text.png"), "not a picture\n"));
@@ -139,6 +149,10 @@ private slots:
         for (const char* name : {"empty.obj", "random.dae", "text.stl"})
             QTest::newRow(qPrintable(QStringLiteral("import: %1").arg(name)))
                 << QStringList{"import", "--to", path("lib"), in + "/" + name} << 1 << "not a readable model";
+        QTest::newRow("import: random .svg")
+            << QStringList{"import", "--to", path("lib"), in + "/random.svg"} << 1 << "not a readable model";
+        QTest::newRow("import: text .dxf")
+            << QStringList{"import", "--to", path("lib"), in + "/text.dxf"} << 1 << "not a readable model";
         QTest::newRow("import: the test set's empty OBJ")
             << QStringList{"import", "--to", path("lib"), kModels + "/invalid/empty.obj"} << 1
             << "not a readable model";
@@ -173,6 +187,20 @@ private slots:
                                          << "not an archive";
         QTest::newRow("archive: text .qvx")
             << QStringList{"archive", "info", in + "/text.qvx"} << 1 << "not an archive";
+        QTest::newRow("archive: a link to /dev/zero")
+            << QStringList{"archive", "info", in + "/zero.qvx2"} << 1 << "zero.qvx2: not a regular file";
+        QTest::newRow("markers: scene linked to /dev/zero")
+            << QStringList{"markers", "--pdf", path("m.pdf"), "--scene", in + "/zero.qvx2"} << 1
+            << "zero.qvx2: not a regular file";
+        QTest::newRow("markers: random scene")
+            << QStringList{"markers", "--pdf", path("m.pdf"), "--scene", in + "/random.qvx2"} << 1 << "not an archive";
+        QTest::newRow("archive: random .qvm2")
+            << QStringList{"archive", "info", in + "/random.qvm2"} << 1 << "not a mobile archive";
+        QTest::newRow("archive: extract random .qvm2")
+            << QStringList{"archive", "extract", in + "/random.qvm2", path("x")} << 1 << "not a mobile archive";
+        QTest::newRow("archive: a record name that leaves the folder")
+            << QStringList{"archive", "extract", in + "/escape.qvx2", path("escape/inside")} << 1
+            << "not written, the names leave the folder: record 4 '/../escape.qmd'";
         QTest::newRow("archive: truncated")
             << QStringList{"archive", "info", in + "/truncated.qvx2"} << 1 << "truncated";
         QTest::newRow("scene: random .qvs")
@@ -195,6 +223,10 @@ private slots:
         const QList<QByteArray> lines = r.err.trimmed().split('\n');
         QVERIFY2(lines.size() == 1, r.err.constData());
         QVERIFY2(QString::fromUtf8(lines[0]).contains(reason), r.err.constData());
+        // What the readers say of a file is not the tool's output.
+        if (args[0] == QLatin1String("import") || args[0] == QLatin1String("thumbnail"))
+            QVERIFY2(r.out.isEmpty(), r.out.constData());
+        QVERIFY(!QFileInfo::exists(path("escape/escape.qmd")));
     }
 
     // Links already in the target folder (a file, the logo, a marker folder) are replaced, not followed.

@@ -33,7 +33,40 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+
+// The streams of this program's own lines. Third-party readers also write to standard output and error
+// on their own (the DXF reader's "Error converting line 1 to type int"); that is not what this program
+// says, so the real streams are kept here and the standard ones are pointed at /dev/null.
+FILE* g_out = stdout;
+FILE* g_err = stderr;
+
+void keepOwnStreams()
+{
+    if (qEnvironmentVariableIsSet("QUORVANE_RENDER_CHATTER"))
+        return; // the readers' lines are wanted, for finding out why a model fails
+    const int out = dup(STDOUT_FILENO);
+    const int err = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (out < 0 || err < 0 || null < 0)
+        return;
+    FILE* ownOut = fdopen(out, "w");
+    FILE* ownErr = fdopen(err, "w");
+    if (!ownOut || !ownErr)
+        return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    close(null);
+    setvbuf(ownOut, nullptr, _IOLBF, 0);
+    setvbuf(ownErr, nullptr, _IONBF, 0);
+    g_out = ownOut;
+    g_err = ownErr;
+}
 
 // The readers' own chatter ("line not handled", decoder notices) is not the tool's output.
 class SilentNotifyHandler : public osg::NotifyHandler
@@ -53,8 +86,8 @@ public:
         const QJsonObject line{{QStringLiteral("kind"), QLatin1String(kind)},
                                {QStringLiteral("title"), title},
                                {QStringLiteral("text"), text}};
-        std::printf("%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
-        std::fflush(stdout);
+        std::fprintf(g_out, "%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
+        std::fflush(g_out);
     }
 };
 
@@ -65,16 +98,18 @@ public:
     void error(const QString&, const QString& text) override { print("error", text); }
 
 private:
-    static void print(const char* what, QString text)
+    // The message boxes' texts leave blank lines between their parts; on a terminal the indent is enough.
+    static void print(const char* what, const QString& text)
     {
-        text.replace(QLatin1Char('\n'), QLatin1String("\n    "));
-        std::fprintf(stderr, "  %s: %s\n", what, qPrintable(text.trimmed()));
+        QStringList lines = text.split(QLatin1Char('\n'));
+        lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+        std::fprintf(g_err, "  %s: %s\n", what, qPrintable(lines.join(QLatin1String("\n    "))));
     }
 };
 
 int fail(const char* command, const QString& subject, const QString& reason)
 {
-    std::fprintf(stderr, "quorvane %s: %s: %s\n", command, qPrintable(subject), qPrintable(reason));
+    std::fprintf(g_err, "quorvane %s: %s: %s\n", command, qPrintable(subject), qPrintable(reason));
     return 1;
 }
 
@@ -132,8 +167,8 @@ int check(const QStringList& models)
         osg::ref_ptr<osg::Node> node =
             osgDB::readRefNodeFile(QFile::encodeName(model).toStdString(), osgDB::Registry::instance()->getOptions());
         const bool ok = node != nullptr;
-        std::printf("%s\t%s\n", ok ? "ok" : "unreadable", qPrintable(model));
-        std::fflush(stdout); // the caller learns which model was being read if a reader takes this process down
+        std::fprintf(g_out, "%s\t%s\n", ok ? "ok" : "unreadable", qPrintable(model));
+        std::fflush(g_out); // the caller learns which model was being read if a reader takes this process down
     }
     return 0;
 }
@@ -142,6 +177,7 @@ int check(const QStringList& models)
 
 int main(int argc, char* argv[])
 {
+    keepOwnStreams();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvane"));
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
@@ -157,7 +193,7 @@ int main(int argc, char* argv[])
         return import(args.mid(2));
     if (args.size() >= 3 && args[1] == QLatin1String("check"))
         return check(args.mid(2));
-    std::fprintf(stderr,
+    std::fprintf(g_err,
                  "quorvane-render: runs one 'thumbnail MODEL OUT', 'import SOURCE TARGET' or 'check MODEL...' for the "
                  "programs\n");
     return 2;
