@@ -34,11 +34,12 @@ bool uncompressField(const QByteArray& field, QByteArray* out, qint64 cap)
     if (inflateInit(&zs) != Z_OK)
         return false;
     // Writers always declare the exact size, so output beyond it is refused at once (a small declared
-    // size cannot hide a bomb); the buffer grows with the output, so a forged large size allocates only
-    // what the stream really yields.
+    // size cannot hide a bomb); the buffer starts near what the input can plausibly yield and grows with
+    // the output, so a forged large size allocates only what the stream really yields.
     const qint64 limit = declared + 1;
+    const qint64 plausible = std::max<qint64>(qint64(64) * 1024, qint64(field.size()) * 8);
     QByteArray result;
-    result.resize(std::max<qint64>(1, std::min<qint64>(limit, qint64(16) * 1024 * 1024)));
+    result.resize(std::max<qint64>(1, std::min(limit, plausible)));
     const auto* input = reinterpret_cast<const Bytef*>(field.constData() + 4);
     qint64 inputLeft = field.size() - 4;
     qint64 produced = 0;
