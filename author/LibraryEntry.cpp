@@ -1,5 +1,7 @@
 #include "LibraryEntry.h"
 
+#include "ThumbnailPicture.h"
+
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
@@ -14,7 +16,7 @@ QStandardItem* libraryItem(const LibraryEntry& entry)
     if (!entry.picture.isNull())
         picture = QPixmap::fromImage(entry.picture);
     else if (QFileInfo(entry.thumbnailFile).isFile())
-        picture.load(entry.thumbnailFile);
+        picture = QPixmap::fromImage(readThumbnailPicture(entry.thumbnailFile));
     if (picture.isNull())
         picture.load(QStringLiteral(":/Quorvane/Quorvane.png"));
     auto* item = new QStandardItem(QIcon(picture), entry.name);

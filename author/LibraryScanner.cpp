@@ -1,11 +1,11 @@
 #include "LibraryScanner.h"
 
 #include "Model.h"
+#include "ThumbnailPicture.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <limits>
 
@@ -43,11 +43,7 @@ bool openLibraryEntry(const QString& modelFile, LibraryEntry* entry)
     entry->modelFile = modelFile;
     // Decoded here, at the size it is shown, so that the scan's slices account for it.
     QBuffer buffer(&thumbnail);
-    QImageReader reader(&buffer, "PNG");
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > kEntryPictureSide || size.height() > kEntryPictureSide))
-        reader.setScaledSize(size.scaled(kEntryPictureSide, kEntryPictureSide, Qt::KeepAspectRatio));
-    entry->picture = reader.read();
+    entry->picture = readThumbnailPicture(&buffer, kEntryPictureSide);
     return true;
 }
 

@@ -79,6 +79,7 @@ private slots:
     void cleanup();
     void scanListsWhatOpens();
     void listedExactlyWhenTheModelOpens();
+    void giantThumbnailIsNotDecoded();
     void rescanWhileScanning();
     void filterIsCaseSensitiveAndBroomClears();
     void importAnswersAndPages_data();
@@ -219,6 +220,28 @@ void TestAuthorLibrary::listedExactlyWhenTheModelOpens()
     QImage picture;
     QVERIFY(picture.loadFromData(png, "PNG"));
     QVERIFY(!readModelThumbnail(m_scan + QStringLiteral("/no_existe.qmd"), &png));
+}
+
+// A thumbnail far larger than any import stores is not decoded (PNG decodes whole before it scales, and
+// a few kilobytes make a picture of hundreds of megabytes): its model is listed with the program's picture.
+void TestAuthorLibrary::giantThumbnailIsNotDecoded()
+{
+    QImage giant(3000, 3000, QImage::Format_Grayscale8);
+    giant.fill(Qt::gray);
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && giant.save(&buffer, "PNG"));
+    const QString file = m_scan + QStringLiteral("/gigante.qmd");
+    QVERIFY(writeModelFile(file, Picture, QStringLiteral("png"), qCompress(png), qCompress("x")));
+    LibraryEntry entry;
+    QVERIFY(openLibraryEntry(file, &entry));
+    QVERIFY(entry.picture.isNull());
+    auto w = window();
+    waitForScan(*w);
+    QCOMPARE(listedNames(*w), QStringList{QStringLiteral("gigante")});
+    const QIcon programs(QPixmap(QStringLiteral(":/Quorvane/Quorvane.png")));
+    QCOMPARE(w->libraryWidget()->listView()->sourceModel()->item(0)->icon().pixmap(25).toImage(),
+             programs.pixmap(25).toImage());
 }
 
 void TestAuthorLibrary::rescanWhileScanning()

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <QtEndian>
 
 namespace testutil {
 
@@ -35,6 +36,33 @@ inline QStringList filesBelow(const QString& root)
         files << QDir(root).relativeFilePath(it.next());
     files.sort();
     return files;
+}
+
+// A gray PNG whose header claims `width` x `height` pixels and that holds one white row: the size is all a
+// reader that checks before decoding needs to see (74 bytes claim 100000 x 100000).
+inline QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    auto be32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        qToBigEndian(v, b.data());
+        return b;
+    };
+    auto crc32 = [](const QByteArray& bytes) { // PNG's checksum
+        quint32 crc = 0xffffffffu;
+        for (const char c : bytes) {
+            crc ^= quint8(c);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    auto chunk = [&](const QByteArray& type, const QByteArray& data) {
+        return be32(quint32(data.size())) + type + data + be32(crc32(type + data));
+    };
+    const QByteArray ihdr = be32(width) + be32(height) + QByteArray("\x08\x00\x00\x00\x00", 5); // 8-bit gray
+    const QByteArray row = QByteArray(1, '\0') + QByteArray(int(width), '\xff');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", qCompress(row, 9).mid(4)) +
+           chunk("IEND", QByteArray());
 }
 
 } // namespace testutil

@@ -50,28 +50,6 @@ QByteArray noise(int size)
     return b;
 }
 
-// A PNG whose header claims `w` x `h` gray pixels and holds one white row: the size is all a reader that
-// checks before decoding needs to see.
-QByteArray pngClaiming(quint32 w, quint32 h)
-{
-    auto crc32 = [](const QByteArray& bytes) { // PNG's checksum
-        quint32 crc = 0xffffffffu;
-        for (const char c : bytes) {
-            crc ^= quint8(c);
-            for (int k = 0; k < 8; ++k)
-                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-        }
-        return ~crc;
-    };
-    auto chunk = [&](const QByteArray& type, const QByteArray& data) {
-        return be32(quint32(data.size())) + type + data + be32(crc32(type + data));
-    };
-    const QByteArray ihdr = be32(w) + be32(h) + QByteArray("\x08\x00\x00\x00\x00", 5); // 8-bit gray
-    const QByteArray row = QByteArray(1, '\0') + QByteArray(int(w), '\xff');
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", qCompress(row, 9).mid(4)) +
-           chunk("IEND", QByteArray());
-}
-
 } // namespace
 
 class TestCliBadInput : public QObject

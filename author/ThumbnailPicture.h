@@ -1,0 +1,18 @@
+// Thumbnails come inside model files from other people. Imports store them at 256 x 256, but a file may
+// claim any size, and PNG decodes whole before it scales: a claim beyond 2048 pixels a side is not
+// decoded, and the caller shows the program's picture instead of taking hundreds of megabytes.
+#pragma once
+
+#include <QImage>
+
+class QIODevice;
+class QString;
+
+namespace quorvane {
+
+// The picture, scaled to fit `side` pixels when it is larger (0: as stored); null when it cannot be
+// read or claims too large a size.
+QImage readThumbnailPicture(QIODevice* device, int side = 0);
+QImage readThumbnailPicture(const QString& file, int side = 0);
+
+} // namespace quorvane
