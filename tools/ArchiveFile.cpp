@@ -13,8 +13,7 @@ bool readArchiveFile(const QString& path, QByteArray* bytes, QString* error)
     return status == quorvane::FileReadStatus::Ok;
 }
 
-bool readViewerArchiveFile(const QString& path, bool format2, quorvane::ViewerArchiveContents* contents,
-                           QString* error)
+bool readViewerArchiveFile(const QString& path, bool format2, quorvane::ViewerArchiveContents* contents, QString* error)
 {
     QByteArray bytes;
     if (!readArchiveFile(path, &bytes, error))

@@ -14,6 +14,7 @@
 #include <osgDB/ReadFile>
 
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <opencv2/imgproc.hpp>
 
@@ -26,6 +27,9 @@ namespace quorvane {
 namespace {
 
 constexpr double kDegToRad = 0.01745329238474369;
+// Pictures and video frames beyond 8K are no content anyone puts on a marker; a file from someone else
+// may claim any size (430 KB of PNG make 20000 x 20000 pixels), so sizes are checked before decoding.
+constexpr int kLargestPictureSide = 8192;
 
 template <typename T>
 osg::ref_ptr<T> named(const char* name)
@@ -208,6 +212,9 @@ bool MarkerContent::setContent(const QString& path)
 
 osg::ref_ptr<osg::Node> MarkerContent::createPicture(const QString& path)
 {
+    const QSize declared = QImageReader(path).size();
+    if (!declared.isValid() || declared.width() > kLargestPictureSide || declared.height() > kLargestPictureSide)
+        return nullptr;
     osg::ref_ptr<osg::Image> image =
         osgDB::readRefImageFile(QFile::encodeName(path).toStdString(), osgDB::Registry::instance()->getOptions());
     if (!image || image->s() <= 0 || image->t() <= 0)
@@ -227,8 +234,7 @@ osg::ref_ptr<osg::Node> MarkerContent::createVideo(const QString& path)
     }
     const int w = static_cast<int>(video->get(cv::CAP_PROP_FRAME_WIDTH));
     const int h = static_cast<int>(video->get(cv::CAP_PROP_FRAME_HEIGHT));
-    // A frame beyond 8K is no video anyone puts on a marker: refuse it rather than allocate it.
-    if (w <= 0 || h <= 0 || w > 8192 || h > 8192)
+    if (w <= 0 || h <= 0 || w > kLargestPictureSide || h > kLargestPictureSide)
         return nullptr;
     const size_t length = static_cast<size_t>(w) * static_cast<size_t>(h) * 3;
     std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[length]);

@@ -4,6 +4,7 @@
 #include "Label3dPropertyDlg.h"
 #include "MarkerContent.h"
 #include "DialogAnswers.h"
+#include "TestFiles.h"
 #include "ViewerWidget.h"
 #include "ui_Label3dPropertyDlg.h"
 
@@ -53,7 +54,7 @@ private slots:
     void realModelsLoad();
     void pictureSpansItsPixels();
     void autoScaleAndAutoTranslate();
-    void hostileModelsAreRefused();
+    void hostileContentIsRefused();
     void userTransforms();
     void animatedModelPlays_data();
     void animatedModelPlays();
@@ -184,7 +185,9 @@ void TestMarkerContent::autoScaleAndAutoTranslate()
 
 // A 309-byte file that makes a reader ask for 15 GB, and a file no reader takes, never reach this process's
 // readers: the guarded check refuses them. The process itself runs under a limit the first would break.
-void TestMarkerContent::hostileModelsAreRefused()
+// Pictures that decode to hundreds of megabytes (430 KB of PNG), as content or as a model's texture, are
+// refused too.
+void TestMarkerContent::hostileContentIsRefused()
 {
     rlimit saved{};
     getrlimit(RLIMIT_AS, &saved);
@@ -198,7 +201,16 @@ void TestMarkerContent::hostileModelsAreRefused()
     f.write("no model at all");
     f.close();
     QVERIFY(!slot.setContent(junk));
-    QVERIFY(slot.setContent(m_box)); // a sound model still loads
+    const QString giant = m_dir.filePath(QStringLiteral("giant.png"));
+    QVERIFY(testutil::writeFile(giant, testutil::pngOfSize(20000, 20000)));
+    QVERIFY(!slot.setContent(giant));
+    const QString textured = m_dir.filePath(QStringLiteral("textured.obj"));
+    QVERIFY(testutil::writeFile(m_dir.filePath(QStringLiteral("giant.mtl")), "newmtl m\nmap_Kd giant.png\n"));
+    QVERIFY(testutil::writeFile(textured, "mtllib giant.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvt 1 0\nvt 1 1\n"
+                                          "usemtl m\nf 1/1 2/2 3/3\n"));
+    QVERIFY(!slot.setContent(textured));
+    QVERIFY(slot.setContent(m_box));     // a sound model still loads
+    QVERIFY(slot.setContent(m_picture)); // and a picture of an ordinary size
     setrlimit(RLIMIT_AS, &saved);
 }
 

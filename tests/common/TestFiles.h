@@ -38,9 +38,11 @@ inline QStringList filesBelow(const QString& root)
     return files;
 }
 
-// A gray PNG whose header claims `width` x `height` pixels and that holds one white row: the size is all a
-// reader that checks before decoding needs to see (74 bytes claim 100000 x 100000).
-inline QByteArray pngClaiming(quint32 width, quint32 height)
+// A black-and-white PNG of `width` x `height` pixels (1 bit a pixel, so even 20000 x 20000 is a small
+// file that decodes to hundreds of megabytes). With `allRows` false it holds one row only: a file that
+// claims the size, which is all a reader that checks before decoding needs to see (74 bytes claim
+// 100000 x 100000).
+inline QByteArray pngOfSize(quint32 width, quint32 height, bool allRows = true)
 {
     auto be32 = [](quint32 v) {
         QByteArray b(4, '\0');
@@ -59,10 +61,16 @@ inline QByteArray pngClaiming(quint32 width, quint32 height)
     auto chunk = [&](const QByteArray& type, const QByteArray& data) {
         return be32(quint32(data.size())) + type + data + be32(crc32(type + data));
     };
-    const QByteArray ihdr = be32(width) + be32(height) + QByteArray("\x08\x00\x00\x00\x00", 5); // 8-bit gray
-    const QByteArray row = QByteArray(1, '\0') + QByteArray(int(width), '\xff');
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", qCompress(row, 9).mid(4)) +
+    const QByteArray ihdr = be32(width) + be32(height) + QByteArray("\x01\x00\x00\x00\x00", 5); // 1-bit gray
+    const QByteArray row = QByteArray(1, '\0') + QByteArray(int((width + 7) / 8), '\xff');
+    const QByteArray rows = allRows ? row.repeated(int(height)) : row;
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", qCompress(rows, 9).mid(4)) +
            chunk("IEND", QByteArray());
+}
+
+inline QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    return pngOfSize(width, height, false);
 }
 
 } // namespace testutil

@@ -11,6 +11,7 @@
 //                                           files are in DIR (default: the program's translations folder)
 //   quorvane-render check MODEL...          reads each model as the view does; one line per model,
 //                                           "ok" or "unreadable", a tab and the path, as each is done
+//                                           (a model whose textures are too large is "unreadable" too)
 #include "Model.h"
 #include "ProgramSetup.h"
 #include "Thumbnail.h"
@@ -23,7 +24,10 @@
 
 #include "AssimpReader.h"
 
+#include <osg/Drawable>
+#include <osg/NodeVisitor>
 #include <osg/Notify>
+#include <osg/Texture>
 #include <osgDB/ReadFile>
 #include <osgDB/Registry>
 
@@ -31,6 +35,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <fcntl.h>
@@ -160,13 +165,63 @@ int import(QStringList args)
     return fail("import", source, reason);
 }
 
+// The pictures a model brings: a texture file from someone else may claim any size (430 KB of PNG make
+// 20000 x 20000 pixels), and the view would decode it again in the program itself.
+class TexturePictureVisitor : public osg::NodeVisitor
+{
+public:
+    static constexpr int kLargestSide = 8192;
+    static constexpr qint64 kLargestTotalBytes = qint64(1) << 30;
+
+    TexturePictureVisitor() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) {}
+    bool withinLimits() const { return m_withinLimits; }
+
+    void apply(osg::Node& node) override
+    {
+        look(node.getStateSet());
+        traverse(node);
+    }
+    void apply(osg::Drawable& drawable) override { look(drawable.getStateSet()); }
+
+private:
+    void look(const osg::StateSet* stateSet)
+    {
+        if (!stateSet)
+            return;
+        for (const osg::StateSet::AttributeList& unit : stateSet->getTextureAttributeList()) {
+            for (const auto& entry : unit) {
+                const auto* texture = dynamic_cast<const osg::Texture*>(entry.second.first.get());
+                for (unsigned i = 0; texture && i < texture->getNumImages(); ++i)
+                    count(texture->getImage(i));
+            }
+        }
+    }
+    void count(const osg::Image* image)
+    {
+        if (!image || !m_seen.insert(image).second)
+            return;
+        if (image->s() > kLargestSide || image->t() > kLargestSide || image->r() > kLargestSide)
+            m_withinLimits = false;
+        m_totalBytes += qint64(image->getTotalSizeInBytes());
+        if (m_totalBytes > kLargestTotalBytes)
+            m_withinLimits = false;
+    }
+
+    std::set<const osg::Image*> m_seen;
+    qint64 m_totalBytes = 0;
+    bool m_withinLimits = true;
+};
+
 int check(const QStringList& models)
 {
     quorvane::registerAssimpReader();
     for (const QString& model : models) {
         osg::ref_ptr<osg::Node> node =
             osgDB::readRefNodeFile(QFile::encodeName(model).toStdString(), osgDB::Registry::instance()->getOptions());
-        const bool ok = node != nullptr;
+        TexturePictureVisitor pictures;
+        if (node)
+            node->accept(pictures);
+        const bool ok = node != nullptr && pictures.withinLimits();
         std::fprintf(g_out, "%s\t%s\n", ok ? "ok" : "unreadable", qPrintable(model));
         std::fflush(g_out); // the caller learns which model was being read if a reader takes this process down
     }
