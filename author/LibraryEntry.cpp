@@ -1,6 +1,6 @@
 #include "LibraryEntry.h"
 
-#include "ThumbnailPicture.h"
+#include "SmallPicture.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -16,7 +16,7 @@ QStandardItem* libraryItem(const LibraryEntry& entry)
     if (!entry.picture.isNull())
         picture = QPixmap::fromImage(entry.picture);
     else if (QFileInfo(entry.thumbnailFile).isFile())
-        picture = QPixmap::fromImage(readThumbnailPicture(entry.thumbnailFile));
+        picture = QPixmap::fromImage(readSmallPicture(entry.thumbnailFile));
     if (picture.isNull())
         picture.load(QStringLiteral(":/Quorvane/Quorvane.png"));
     auto* item = new QStandardItem(QIcon(picture), entry.name);

@@ -1,9 +1,8 @@
 #include "LibraryScanner.h"
 
 #include "Model.h"
-#include "ThumbnailPicture.h"
+#include "SmallPicture.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -42,8 +41,7 @@ bool openLibraryEntry(const QString& modelFile, LibraryEntry* entry)
     entry->name = QFileInfo(modelFile).baseName();
     entry->modelFile = modelFile;
     // Decoded here, at the size it is shown, so that the scan's slices account for it.
-    QBuffer buffer(&thumbnail);
-    entry->picture = readThumbnailPicture(&buffer, kEntryPictureSide);
+    entry->picture = readSmallPicture(thumbnail, kEntryPictureSide);
     return true;
 }
 

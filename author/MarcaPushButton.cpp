@@ -1,7 +1,7 @@
 #include "MarcaPushButton.h"
 
 #include "ModelDragPayload.h"
-#include "ThumbnailPicture.h"
+#include "SmallPicture.h"
 
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -44,7 +44,7 @@ void MarcaPushButton::setAssociation(const QString& mainFile, const QString& thu
     m_mainFile = mainFile;
     m_thumbnailFile = thumbnailFile;
     m_modelFile = modelFile;
-    m_iconPreview = QPixmap::fromImage(quorvane::readThumbnailPicture(thumbnailFile));
+    m_iconPreview = QPixmap::fromImage(quorvane::readSmallPicture(thumbnailFile));
     m_loaded = true;
     setToolTip(modelFile);
     showPicture(Shown::Loaded);

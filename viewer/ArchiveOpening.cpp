@@ -1,6 +1,7 @@
 #include "ArchiveOpening.h"
 
 #include "Messages.h"
+#include "SmallPicture.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -43,7 +44,7 @@ ViewerSceneOpening openViewerScene(const QString& path, ViewerSceneTarget& targe
     result.usedMarkers = opened.modelMarkers;
     result.hasLogo = opened.hasLogo;
     if (opened.hasLogo)
-        result.logo = QImage::fromData(opened.logoPng, "PNG");
+        result.logo = readSmallPicture(opened.logoPng);
 
     // The target puts content files on the markers: only what unpacked is named (a model whose content
     // could not be inflated still loads, without its content file).

@@ -60,6 +60,7 @@ private slots:
     void opensUnderEitherLetterCase_data();
     void opensUnderEitherLetterCase();
     void usedAndEmptyMarkers();
+    void oversizedLogoIsLeftOut();
     void oneMessagePerOutcome_data();
     void oneMessagePerOutcome();
     void defaultSceneOpensWhole();
@@ -108,6 +109,20 @@ void TestViewerOpening::opensUnderEitherLetterCase()
     QCOMPARE(o.logo.size(), QSize(256, 256));
     QVERIFY(!QFileInfo::exists(tempDirectory().filePath(QStringLiteral("model00006.png"))));
     QCOMPARE(openingProblems(path, o), QString());
+}
+
+// Logos are written at 256 x 256; one that claims thousands of pixels a side is not decoded.
+void TestViewerOpening::oversizedLogoIsLeftOut()
+{
+    QTemporaryDir dir;
+    QByteArray data;
+    QVERIFY(buildViewerSceneData(Scene(), &data, TempCleanup::Keep));
+    const QString path = dir.filePath(QStringLiteral("logo.qvx2"));
+    QVERIFY(writeViewerArchive(path, data, testutil::pngOfSize(3000, 3000)));
+    RecordingTarget view;
+    const ViewerSceneOpening o = openViewerScene(path, view);
+    QCOMPARE(o.status, ViewerOpenStatus::Opened);
+    QVERIFY(o.hasLogo && o.logo.isNull());
 }
 
 void TestViewerOpening::usedAndEmptyMarkers()

@@ -1,17 +1,16 @@
-#include "ThumbnailPicture.h"
+#include "SmallPicture.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 namespace quorvane {
 
 namespace {
 
-constexpr int kLargestThumbnailSide = 2048;
-
 QImage readScaled(QImageReader& reader, int side)
 {
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kLargestThumbnailSide || size.height() > kLargestThumbnailSide)
+    if (!size.isValid() || size.width() > kLargestSmallPictureSide || size.height() > kLargestSmallPictureSide)
         return QImage();
     if (side > 0 && (size.width() > side || size.height() > side))
         reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
@@ -20,16 +19,23 @@ QImage readScaled(QImageReader& reader, int side)
 
 } // namespace
 
-QImage readThumbnailPicture(QIODevice* device, int side)
+QImage readSmallPicture(QIODevice* device, int side)
 {
     QImageReader reader(device);
     return readScaled(reader, side);
 }
 
-QImage readThumbnailPicture(const QString& file, int side)
+QImage readSmallPicture(const QString& file, int side)
 {
     QImageReader reader(file);
     return readScaled(reader, side);
+}
+
+QImage readSmallPicture(const QByteArray& bytes, int side)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    return buffer.open(QIODevice::ReadOnly) ? readSmallPicture(&buffer, side) : QImage();
 }
 
 } // namespace quorvane
