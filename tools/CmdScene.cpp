@@ -134,9 +134,14 @@ int exportScene(const QStringList& args)
     }
     for (int i = 0; i < quorvane::kMarkerCount; ++i) {
         const QString& model = scene.markers[size_t(i)].modelFile;
-        if (!model.isEmpty() && !QFileInfo(model).isFile())
+        if (model.isEmpty())
+            continue;
+        if (!QFileInfo(model).isFile())
             std::fprintf(stderr, "quorvane scene: warning: marker %d: %s not found, exported without content\n", i,
                          qPrintable(model));
+        else if (quorvane::inspectModelFile(model).status != quorvane::ModelFileInfo::Status::Ok)
+            std::fprintf(stderr, "quorvane scene: warning: marker %d: %s is no model file, exported without content\n",
+                         i, qPrintable(model));
     }
 
     QByteArray data;

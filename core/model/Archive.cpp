@@ -96,7 +96,8 @@ namespace {
 
 bool hasModel(const MarkerRecord& r)
 {
-    return !r.modelFile.isEmpty() && QFileInfo(r.modelFile).isFile();
+    return !r.modelFile.isEmpty() && QFileInfo(r.modelFile).isFile() &&
+           inspectModelFile(r.modelFile).status == ModelFileInfo::Status::Ok;
 }
 
 bool readWhole(const QString& path, QByteArray* out)

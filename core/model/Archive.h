@@ -42,8 +42,10 @@ QString viewerModelName(int marker, const QString& modelFile);
 enum class TempCleanup { Empty, Keep };
 
 // Scene data of the two archives, built from the scene and the library's model files. A marker has
-// content when its model file exists. False (show messages::kSceneBuildError) when an existing model file
-// cannot be read or packed, or the data would exceed the archive cap.
+// content when its model file exists and is a model file: a scene from someone else may name any file of
+// this machine (a key, a document), and an archive is made to be given away. False (show
+// messages::kSceneBuildError) when a model file cannot be read or packed, or the data would exceed the
+// archive cap.
 bool buildViewerSceneData(const Scene& scene, QByteArray* out, TempCleanup cleanup = TempCleanup::Empty);
 bool buildMobileSceneData(const Scene& scene, QByteArray* out, TempCleanup cleanup = TempCleanup::Empty);
 

@@ -201,8 +201,15 @@ private slots:
         Scene s;
         s.markers[7].modelFile = pictureModel(QDir(dir.path()), "foto");
         s.markers[3].modelFile = dir.filePath("gone.qmd"); // missing: no content
+        // A scene from someone else may name any file of this machine: only model files go into an archive.
+        s.markers[5].modelFile = dir.filePath("id_rsa");
+        QVERIFY(writeFile(s.markers[5].modelFile, "-----BEGIN OPENSSH PRIVATE KEY-----\n"));
         QByteArray data;
         QVERIFY(quorvane::buildViewerSceneData(s, &data));
+        QVERIFY(!data.contains("PRIVATE KEY"));
+        QByteArray mobile;
+        QVERIFY(quorvane::buildMobileSceneData(s, &mobile));
+        QVERIFY(!mobile.contains("PRIVATE KEY"));
         // Version, then marker 0: null name, six zero doubles, scale 1.0, null model, no labels.
         QCOMPARE(
             data.left(4 + 4 + 56 + 4 + 4).toHex(' '),
