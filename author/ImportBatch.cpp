@@ -4,6 +4,7 @@
 #include "OverrideCursor.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -21,11 +22,15 @@ struct ArrowWhileAsking : OverrideCursor
 };
 
 // `text`: a source text of the main window's context "Quorvane".
-void warn(QWidget* parent, const char* text)
+void warn(QWidget* parent, const QString& translatedText)
 {
     ArrowWhileAsking arrow;
-    QMessageBox::warning(parent, QApplication::translate("Quorvane", "Error"),
-                         QApplication::translate("Quorvane", text));
+    QMessageBox::warning(parent, QApplication::translate("Quorvane", "Error"), translatedText);
+}
+
+void warn(QWidget* parent, const char* text)
+{
+    warn(parent, QApplication::translate("Quorvane", text));
 }
 
 } // namespace
@@ -82,9 +87,16 @@ ImportBatchOutcome importFiles(QWidget* parent, const QStringList& files, const 
             }
         }
         if (!importer.importFile(source, target)) {
-            warn(parent,
-                 QT_TRANSLATE_NOOP("Quorvane", "No se pudo importar el modelo.\n\nAsegúrese de tener permiso de "
-                                               "escritura en el directorio de importación."));
+            // Write permission is the advice when writing failed; a file no reader takes is said to be one.
+            if (importer.contentUnreadable())
+                warn(parent, QApplication::translate("Quorvane", "No se pudo importar el modelo.\n\nEl fichero %1 no "
+                                                                 "es un modelo 3D, una imagen o un vídeo que se pueda "
+                                                                 "leer.")
+                                 .arg(QDir::toNativeSeparators(source)));
+            else
+                warn(parent,
+                     QT_TRANSLATE_NOOP("Quorvane", "No se pudo importar el modelo.\n\nAsegúrese de tener permiso de "
+                                                   "escritura en el directorio de importación."));
             outcome.end = ImportBatchEnd::Failed;
             return outcome;
         }

@@ -30,6 +30,7 @@ QString programLanguage()
 bool ModelImporter::importFile(const QString& source, const QString& destination)
 {
     m_lastError.clear();
+    m_contentUnreadable = false;
     QStringList args{QStringLiteral("import"), QStringLiteral("--messages")};
     if (const QString language = programLanguage(); !language.isEmpty())
         args << QStringLiteral("--translations") << programTranslationsFolder() << QStringLiteral("--language")
@@ -53,12 +54,16 @@ bool ModelImporter::importFile(const QString& source, const QString& destination
             reporter->warning(title, text);
         else if (kind == QLatin1String("error"))
             reporter->error(title, text);
-        else if (kind == QLatin1String("failed"))
+        else if (kind == QLatin1String("failed")) {
             m_lastError = text;
+            m_contentUnreadable = !message.value(QStringLiteral("writing")).toBool();
+        }
     }
-    if (run.status != GuardedRun::Status::Finished)
+    if (run.status != GuardedRun::Status::Finished) {
         m_lastError =
             QCoreApplication::translate("Model", "El lector del modelo se detuvo: el fichero no se puede importar.");
+        m_contentUnreadable = true;
+    }
     const bool ok = run.succeeded() && QFileInfo(destination).isFile();
     if (!ok && m_lastError.isEmpty())
         m_lastError = QStringLiteral("not imported");
@@ -76,6 +81,7 @@ bool ModelImporter::importInProcess(const QString& source, const QString& destin
     attachImportServices(model);
     const bool ok = model.importFrom(destination, source);
     m_lastError = ok ? QString() : model.lastError;
+    m_contentUnreadable = !ok && !model.lastErrorWriting;
     return ok;
 }
 

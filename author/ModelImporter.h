@@ -18,6 +18,9 @@ public:
     // True when `destination` was written from `source`; otherwise lastError() says why.
     bool importFile(const QString& source, const QString& destination);
     const QString& lastError() const { return m_lastError; }
+    // After a failure: true when the content could not be read (no reader takes it, or the reader
+    // stopped), false when writing failed (the import folder, the work folder).
+    bool contentUnreadable() const { return m_contentUnreadable; }
 
 private:
     // Where the reader process cannot be started at all.
@@ -25,6 +28,7 @@ private:
 
     ImportReporter* m_reporter;
     QString m_lastError;
+    bool m_contentUnreadable = false;
 };
 
 } // namespace quorvane

@@ -27,7 +27,7 @@ bool importVideo(ImportJob& job, PreparedContent* out)
 {
     const QString copy = job.copyPath();
     if (!copyReplacing(job.source, copy))
-        return job.fail(QStringLiteral("cannot copy the video"));
+        return job.failWriting(QStringLiteral("cannot copy the video"));
     const QImage frame = job.renderer ? job.renderer->firstVideoFrame(copy) : QImage();
     if (!job.savePictureThumbnail(frame))
         return job.fail(QStringLiteral("cannot read a frame of the video"));
@@ -40,7 +40,7 @@ bool importPicture(ImportJob& job, PreparedContent* out)
 {
     const QString copy = job.copyPath();
     if (!copyReplacing(job.source, copy))
-        return job.fail(QStringLiteral("cannot copy the picture"));
+        return job.failWriting(QStringLiteral("cannot copy the picture"));
     if (!job.savePictureThumbnail(QImage(copy)))
         return job.fail(QStringLiteral("not a readable picture"));
     out->kind = Picture;
@@ -56,7 +56,7 @@ bool importPlain(ImportJob& job, PreparedContent* out)
         return job.fail(QStringLiteral("not a readable model (no SVG document)"));
     const QString copy = job.copyPath();
     if (!copyReplacing(job.source, copy))
-        return job.fail(QStringLiteral("cannot copy the model"));
+        return job.failWriting(QStringLiteral("cannot copy the model"));
     out->kind = SelfContainedModel;
     out->contentFile = copy;
     return job.saveModelThumbnail(copy);
@@ -101,9 +101,9 @@ bool writePrepared(ImportJob& job, const PreparedContent& prepared, const QStrin
 {
     QByteArray thumbnail, content;
     if (!readCompressed(prepared.contentFile, content))
-        return job.fail(QStringLiteral("cannot read back %1").arg(prepared.contentFile));
+        return job.failWriting(QStringLiteral("cannot read back %1").arg(prepared.contentFile));
     if (!readCompressed(job.thumbnailFile(), thumbnail))
-        return job.fail(QStringLiteral("cannot read back the thumbnail"));
+        return job.failWriting(QStringLiteral("cannot read back the thumbnail"));
     QList<ModelSideEntry> entries;
     for (const SideFile& side : prepared.sideFiles) {
         ModelSideEntry entry{side.entryName, QByteArray()};
@@ -113,7 +113,7 @@ bool writePrepared(ImportJob& job, const PreparedContent& prepared, const QStrin
         entries.append(entry);
     }
     if (!writeModelFile(destination, prepared.kind, job.sourceInfo.suffix(), thumbnail, content, entries))
-        return job.fail(QStringLiteral("cannot write %1").arg(destination));
+        return job.failWriting(QStringLiteral("cannot write %1").arg(destination));
     return true;
 }
 
@@ -123,12 +123,14 @@ bool writePrepared(ImportJob& job, const PreparedContent& prepared, const QStrin
 bool Model_v0_0::importFrom(const QString& destination, const QString& source)
 {
     lastError.clear();
+    lastErrorWriting = false;
     StderrImportReporter fallback;
-    import::ImportJob job(source, reporter ? reporter : &fallback, thumbnailRenderer, converter, &lastError);
+    import::ImportJob job(source, reporter ? reporter : &fallback, thumbnailRenderer, converter, &lastError,
+                          &lastErrorWriting);
     if (!job.sourceInfo.isFile())
         return job.fail(QStringLiteral("no such file"));
     if (job.workFolder.isEmpty())
-        return job.fail(QStringLiteral("cannot make a work folder in %1").arg(tempDirectory().path()));
+        return job.failWriting(QStringLiteral("cannot make a work folder in %1").arg(tempDirectory().path()));
     QFile::remove(job.thumbnailFile()); // never store the thumbnail of an earlier import
     import::PreparedContent prepared;
     return import::prepare(job, &prepared) && import::writePrepared(job, prepared, destination);

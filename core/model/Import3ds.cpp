@@ -143,7 +143,7 @@ bool import3ds(ImportJob& job, PreparedContent* out)
     out->contentFile =
         QStringLiteral("%1/%2_resdir/%3.3ds").arg(job.workFolder, job.completeBaseName, job.completeBaseName);
     if (!copyReplacing(job.source, out->contentFile))
-        return job.fail(QStringLiteral("cannot copy the model"));
+        return job.failWriting(QStringLiteral("cannot copy the model"));
     out->kind = NestedResourceModel;
     return job.saveModelThumbnail(out->contentFile);
 }

@@ -97,7 +97,7 @@ bool importCollada(ImportJob& job, PreparedContent* out)
 {
     const QString document = QStringLiteral("%1/%2.dae").arg(job.workFolder, job.completeBaseName);
     if (!copyReplacing(job.source, document))
-        return job.fail(QStringLiteral("cannot copy the model"));
+        return job.failWriting(QStringLiteral("cannot copy the model"));
     QFile source(job.source);
     if (!source.open(QIODevice::ReadOnly))
         return job.fail(QStringLiteral("cannot open the model"));

@@ -29,7 +29,7 @@ bool rewriteMaterialLibrary(ImportJob& job, const QString& library, const QStrin
     if (!in.open(QIODevice::ReadOnly))
         return job.fail(QStringLiteral("cannot open %1").arg(library));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return job.fail(QStringLiteral("cannot write %1").arg(target));
+        return job.failWriting(QStringLiteral("cannot write %1").arg(target));
     while (!in.atEnd()) {
         const QByteArray raw = chompLine(in.readLine());
         bool utf8 = true;
@@ -61,7 +61,7 @@ bool rewriteMaterialLibrary(ImportJob& job, const QString& library, const QStrin
     }
     out.close();
     if (out.error() != QFileDevice::NoError)
-        return job.fail(QStringLiteral("cannot write %1").arg(target));
+        return job.failWriting(QStringLiteral("cannot write %1").arg(target));
     return true;
 }
 
@@ -78,7 +78,7 @@ bool importObj(ImportJob& job, PreparedContent* out)
     if (!in.open(QIODevice::ReadOnly))
         return job.fail(QStringLiteral("cannot open the model"));
     if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return job.fail(QStringLiteral("cannot write %1").arg(model));
+        return job.failWriting(QStringLiteral("cannot write %1").arg(model));
     QList<MaterialLibrary> libraries;
     while (!in.atEnd()) {
         const QByteArray raw = chompLine(in.readLine());
@@ -101,7 +101,7 @@ bool importObj(ImportJob& job, PreparedContent* out)
     }
     copy.close();
     if (copy.error() != QFileDevice::NoError)
-        return job.fail(QStringLiteral("cannot write %1").arg(model));
+        return job.failWriting(QStringLiteral("cannot write %1").arg(model));
     if (!libraries.isEmpty())
         QDir().mkpath(QStringLiteral("%1/%2_resdir").arg(job.workFolder, job.completeBaseName));
 

@@ -65,7 +65,7 @@ QImage keyOutGreen(QImage image)
 } // namespace
 
 ImportJob::ImportJob(const QString& sourceFile, ImportReporter* reporter, ThumbnailRenderer* thumbnailRenderer,
-                     ModelConverter* modelConverter, QString* error)
+                     ModelConverter* modelConverter, QString* error, bool* writing)
     : m_workDir(tempDirectory().filePath(QStringLiteral("import-XXXXXX"))),
       source(sourceFile),
       sourceInfo(sourceFile),
@@ -76,7 +76,8 @@ ImportJob::ImportJob(const QString& sourceFile, ImportReporter* reporter, Thumbn
       renderer(thumbnailRenderer),
       converter(modelConverter),
       m_reporter(reporter),
-      m_error(error)
+      m_error(error),
+      m_writing(writing)
 {
     m_thumbnailFile = QStringLiteral("%1/%2.png").arg(workFolder, completeBaseName);
     if (m_thumbnailFile == copyPath())
@@ -93,6 +94,13 @@ bool ImportJob::fail(const QString& why)
     if (m_error)
         *m_error = why;
     return false;
+}
+
+bool ImportJob::failWriting(const QString& why)
+{
+    if (m_writing)
+        *m_writing = true;
+    return fail(why);
 }
 
 void ImportJob::warn(const QString& text)
@@ -117,7 +125,7 @@ bool ImportJob::saveModelThumbnail(const QString& modelFile)
     }
     initResources();
     return QImage(QString::fromLatin1(kFallbackThumbnail)).save(m_thumbnailFile, "PNG") ||
-           fail(QStringLiteral("cannot write the thumbnail"));
+           failWriting(QStringLiteral("cannot write the thumbnail"));
 }
 
 bool ImportJob::savePictureThumbnail(const QImage& picture)

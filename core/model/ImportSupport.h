@@ -40,7 +40,7 @@ class ImportJob
 
 public:
     ImportJob(const QString& source, ImportReporter* reporter, ThumbnailRenderer* renderer, ModelConverter* converter,
-              QString* error);
+              QString* error, bool* writing = nullptr);
 
     const QString source;           // the content file as the user gave it
     const QFileInfo sourceInfo;     //
@@ -57,8 +57,10 @@ public:
     // The content copied into the work folder under its own name.
     QString copyPath() const;
 
-    // Records why the import failed; always false.
+    // Records why the import failed: the content cannot be read as what its name says; always false.
     bool fail(const QString& why);
+    // Likewise, when what failed is writing: the work folder, a copy in it, the model file.
+    bool failWriting(const QString& why);
     // Tells the user about something left out; the import carries on.
     void warn(const QString& text);
 
@@ -71,6 +73,7 @@ public:
 private:
     ImportReporter* m_reporter;
     QString* m_error;
+    bool* m_writing;
     QString m_thumbnailFile;
 };
 

@@ -98,6 +98,7 @@ public:
     ThumbnailRenderer* thumbnailRenderer = nullptr; // not owned; see ImportServices.h
     ModelConverter* converter = nullptr;            // not owned
     QString lastError;                              // why the last import failed
+    bool lastErrorWriting = false; // it failed writing (a folder, a copy, the model file), not reading the content
     QStringList unwritten; // what the last load left out: unsafe names, broken or cut-short parts, failed writes
     QString modelFile;
     QString mainFile;

@@ -47,7 +47,7 @@
 <context>
     <name>Model</name>
     <message>
-        <location filename="../../author/ModelImporter.cpp" line="+61"/>
+        <location filename="../../author/ModelImporter.cpp" line="+64"/>
         <source>El lector del modelo se detuvo: el fichero no se puede importar.</source>
         <translation>The model reader stopped: the file cannot be imported.</translation>
     </message>
@@ -84,7 +84,7 @@ The referenced texture file %2 was not found</translation>
 <context>
     <name>Quorvane</name>
     <message>
-        <location filename="../../author/ImportBatch.cpp" line="+27"/>
+        <location filename="../../author/ImportBatch.cpp" line="+28"/>
         <location filename="../../author/Quorvane.cpp" line="+30"/>
         <location filename="../../author/QuorvaneLibrary.cpp" line="+110"/>
         <location filename="../../core/arview/ProgramSetup.cpp" line="+116"/>
@@ -93,7 +93,7 @@ The referenced texture file %2 was not found</translation>
         <translation>Error</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+21"/>
         <source>Detener</source>
         <translation>Stop</translation>
     </message>
@@ -120,7 +120,16 @@ The referenced texture file %2 was not found</translation>
         <translation>The file you are importing already exists in the destination folder. Do you want to overwrite it?</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
+        <source>No se pudo importar el modelo.
+
+El fichero %1 no es un modelo 3D, una imagen o un vídeo que se pueda leer.</source>
+        <translation>The model could not be imported.
+
+The file %1 is not a 3D model, picture or video that can be read.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>No se pudo importar el modelo.
 
 Asegúrese de tener permiso de escritura en el directorio de importación.</source>
@@ -1128,7 +1137,7 @@ Please try again.</translation>
         <translation>Continue</translation>
     </message>
     <message>
-        <location filename="../../author/shareInfoDlg.cpp" line="+10"/>
+        <location filename="../../author/shareInfoDlg.cpp" line="+12"/>
         <source>&lt;p&gt;&lt;b&gt;Comparta sus escenas&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Para compartir una escena en las redes sociales necesita una cuenta de usuario en el servicio para compartir de su centro o de su equipo. Pida la cuenta a quien lo administra: es quien le da de alta con un usuario y una contraseña.&lt;/p&gt;&lt;p&gt;Después, entre con ellos en la ventana de exportación y pulse &quot;Compartir&quot;: la escena se sube y su página se abre en el navegador, con un enlace y un código QR para verla en otros equipos.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;Share your scenes&lt;/b&gt;&lt;/p&gt;&lt;p&gt;To share a scene on social networks you need a user account on the sharing service of your school or team. Ask whoever runs it for an account: they sign you up with a user name and a password.&lt;/p&gt;&lt;p&gt;Then log in with them in the export window and press &quot;Share&quot;: the scene is uploaded and its page opens in the browser, with a link and a QR code to view it on other devices.&lt;/p&gt;</translation>
     </message>

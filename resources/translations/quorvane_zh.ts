@@ -47,7 +47,7 @@
 <context>
     <name>Model</name>
     <message>
-        <location filename="../../author/ModelImporter.cpp" line="+61"/>
+        <location filename="../../author/ModelImporter.cpp" line="+64"/>
         <source>El lector del modelo se detuvo: el fichero no se puede importar.</source>
         <translation>模型读取器已停止：无法导入该文件。</translation>
     </message>
@@ -84,7 +84,7 @@ No se encontró el archivo de textura referenciado %2</source>
 <context>
     <name>Quorvane</name>
     <message>
-        <location filename="../../author/ImportBatch.cpp" line="+27"/>
+        <location filename="../../author/ImportBatch.cpp" line="+28"/>
         <location filename="../../author/Quorvane.cpp" line="+30"/>
         <location filename="../../author/QuorvaneLibrary.cpp" line="+110"/>
         <location filename="../../core/arview/ProgramSetup.cpp" line="+116"/>
@@ -93,7 +93,7 @@ No se encontró el archivo de textura referenciado %2</source>
         <translation>错误</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+21"/>
         <source>Detener</source>
         <translation>停止</translation>
     </message>
@@ -120,7 +120,16 @@ No se encontró el archivo de textura referenciado %2</source>
         <translation>要导入的文件已存在于目标文件夹中。是否覆盖？</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
+        <source>No se pudo importar el modelo.
+
+El fichero %1 no es un modelo 3D, una imagen o un vídeo que se pueda leer.</source>
+        <translation>无法导入模型。
+
+文件 %1 不是可以读取的三维模型、图片或视频。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>No se pudo importar el modelo.
 
 Asegúrese de tener permiso de escritura en el directorio de importación.</source>
@@ -1128,7 +1137,7 @@ Inténtelo de nuevo.</source>
         <translation>继续</translation>
     </message>
     <message>
-        <location filename="../../author/shareInfoDlg.cpp" line="+10"/>
+        <location filename="../../author/shareInfoDlg.cpp" line="+12"/>
         <source>&lt;p&gt;&lt;b&gt;Comparta sus escenas&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Para compartir una escena en las redes sociales necesita una cuenta de usuario en el servicio para compartir de su centro o de su equipo. Pida la cuenta a quien lo administra: es quien le da de alta con un usuario y una contraseña.&lt;/p&gt;&lt;p&gt;Después, entre con ellos en la ventana de exportación y pulse &quot;Compartir&quot;: la escena se sube y su página se abre en el navegador, con un enlace y un código QR para verla en otros equipos.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;分享您的场景&lt;/b&gt;&lt;/p&gt;&lt;p&gt;要在社交网络上分享场景，您需要在所在学校或团队的分享服务上拥有一个用户账户。请向该服务的管理员申请账户：管理员会为您设置用户名和密码。&lt;/p&gt;&lt;p&gt;然后在导出窗口中用它们登录并点击“分享”：场景会被上传，其页面会在浏览器中打开，并附有链接和二维码，可在其他设备上查看。&lt;/p&gt;</translation>
     </message>

@@ -132,7 +132,7 @@ The following models of the scene are NOT valid:
 <context>
     <name>QuorvaneViewer</name>
     <message>
-        <location filename="../../viewer/ArchiveOpening.cpp" line="+71"/>
+        <location filename="../../viewer/ArchiveOpening.cpp" line="+72"/>
         <source>El fichero %1 no es una escena de Quorvane Viewer (.qvx2).</source>
         <translation>The file %1 is not a Quorvane Viewer scene (.qvx2).</translation>
     </message>
@@ -162,7 +162,7 @@ The following models of the scene are NOT valid:
         <translation>The scene %1 could not be opened completely.</translation>
     </message>
     <message>
-        <location filename="../../viewer/QuorvaneViewer.cpp" line="+208"/>
+        <location filename="../../viewer/QuorvaneViewer.cpp" line="+225"/>
         <source>Quorvane Viewer</source>
         <translation>Quorvane Viewer</translation>
     </message>

@@ -132,7 +132,7 @@ Los siguientes modelos de la escena NO son válidos:
 <context>
     <name>QuorvaneViewer</name>
     <message>
-        <location filename="../../viewer/ArchiveOpening.cpp" line="+71"/>
+        <location filename="../../viewer/ArchiveOpening.cpp" line="+72"/>
         <source>El fichero %1 no es una escena de Quorvane Viewer (.qvx2).</source>
         <translation>文件 %1 不是 Quorvane Viewer 场景 (.qvx2)。</translation>
     </message>
@@ -162,7 +162,7 @@ Los siguientes modelos de la escena NO son válidos:
         <translation>无法完整打开场景 %1。</translation>
     </message>
     <message>
-        <location filename="../../viewer/QuorvaneViewer.cpp" line="+208"/>
+        <location filename="../../viewer/QuorvaneViewer.cpp" line="+225"/>
         <source>Quorvane Viewer</source>
         <translation>Quorvane Viewer</translation>
     </message>

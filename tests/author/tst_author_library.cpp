@@ -388,9 +388,13 @@ void TestAuthorLibrary::importRunsTheReadersApart()
     }
     QVERIFY(QFileInfo::exists(m_import + "/a.qmd"));
 
+    // A file no reader takes is said to be one: the write permission the import folder has is no answer.
+    const QString oom = QStringLiteral("/usr/share/assimp/models/invalid/OutOfMemory.off");
     DialogAnswers catcher;
-    w->importChosenFiles({QStringLiteral("/usr/share/assimp/models/invalid/OutOfMemory.off")});
-    QCOMPARE(catcher.texts.size(), 1);
+    w->importChosenFiles({oom});
+    QCOMPARE(catcher.texts, QStringList{QStringLiteral("No se pudo importar el modelo.\n\nEl fichero %1 no es un "
+                                                       "modelo 3D, una imagen o un vídeo que se pueda leer.")
+                                            .arg(oom)});
     QVERIFY(!QFileInfo::exists(m_import + "/OutOfMemory.qmd"));
     QVERIFY(w->isVisible());
 }

@@ -6,7 +6,8 @@
 //   quorvane-render import [--messages] [--translations DIR] [--language NAME] SOURCE TARGET
 //                                           one content file into the model file TARGET; with --messages,
 //                                           what the import tells the user comes as JSON lines on standard
-//                                           output ({"kind": "warning"|"error"|"failed", "title", "text"}),
+//                                           output ({"kind": "warning"|"error"|"failed", "title", "text"},
+//                                           a failure with "writing": true when writing, not reading, failed),
 //                                           in the program language NAME ("quorvane_en", ...), whose
 //                                           files are in DIR (default: the program's translations folder)
 //   quorvane-render check MODEL...          reads each model as the view does; one line per model,
@@ -86,11 +87,14 @@ class JsonLinesReporter : public quorvane::ImportReporter
 public:
     void warning(const QString& title, const QString& text) override { print("warning", title, text); }
     void error(const QString& title, const QString& text) override { print("error", title, text); }
-    static void print(const char* kind, const QString& title, const QString& text)
+    // A failure says whether it was writing that failed ("writing": true) or reading the content.
+    static void print(const char* kind, const QString& title, const QString& text, bool writing = false)
     {
-        const QJsonObject line{{QStringLiteral("kind"), QLatin1String(kind)},
-                               {QStringLiteral("title"), title},
-                               {QStringLiteral("text"), text}};
+        QJsonObject line{{QStringLiteral("kind"), QLatin1String(kind)},
+                         {QStringLiteral("title"), title},
+                         {QStringLiteral("text"), text}};
+        if (writing)
+            line.insert(QStringLiteral("writing"), true);
         std::fprintf(g_out, "%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
         std::fflush(g_out);
     }
@@ -161,7 +165,7 @@ int import(QStringList args)
         return 0;
     const QString reason = model.lastError.isEmpty() ? QStringLiteral("not imported") : model.lastError;
     if (messages)
-        JsonLinesReporter::print("failed", QString(), reason);
+        JsonLinesReporter::print("failed", QString(), reason, model.lastErrorWriting);
     return fail("import", source, reason);
 }
 
