@@ -37,12 +37,14 @@ void ViewSceneTarget::applyTransform(int marker, const MarkerRecord& record)
 
 void ViewSceneTarget::prepare(const QStringList& contentFiles)
 {
-    QStringList models;
+    // Models and videos meet their third-party readers in one guarded process first; pictures only have
+    // their size checked.
+    QStringList guarded;
     for (const QString& file : contentFiles) {
-        if (MarkerContent::contentKindOf(file) == MarkerContent::ContentKind::Model)
-            models << file;
+        if (MarkerContent::contentKindOf(file) != MarkerContent::ContentKind::Picture)
+            guarded << file;
     }
-    ModelGuard::checkAll(models);
+    ModelGuard::checkAll(guarded);
 }
 
 bool ViewSceneTarget::showsContent(int marker) const

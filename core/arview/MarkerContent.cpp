@@ -166,6 +166,9 @@ bool MarkerContent::setContent(const QString& path)
         node = createPicture(path);
         break;
     case ContentKind::Video:
+        // FFmpeg's demuxers and decoders meet the file in the guarded process first, as models do.
+        if (!quorvane::ModelGuard::isSafeToLoad(path))
+            return false;
         node = createVideo(path);
         break;
     case ContentKind::Model:
@@ -227,7 +230,8 @@ osg::ref_ptr<osg::Node> MarkerContent::createVideo(const QString& path)
     releaseVideo();
     auto video = std::make_unique<cv::VideoCapture>();
     try {
-        if (!video->open(QFile::encodeName(path).toStdString()) || !video->isOpened())
+        // FFmpeg only: the image-sequence reader would take a "%" in the name as a pattern.
+        if (!video->open(QFile::encodeName(path).toStdString(), cv::CAP_FFMPEG) || !video->isOpened())
             return nullptr;
     } catch (const cv::Exception&) {
         return nullptr;

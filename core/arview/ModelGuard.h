@@ -1,7 +1,8 @@
-// Model files come from other people and are read by third-party readers (OpenSceneGraph's plug-ins,
-// assimp) that can crash or allocate without bound on a hostile file. Before the view reads a model, the
-// same readers try it in quorvane-render under memory and time limits; a model that takes that process
-// down, or that no reader takes, is not loaded. Verdicts are kept per file (path, size and time).
+// Model files and videos come from other people and are read by third-party readers (OpenSceneGraph's
+// plug-ins, assimp, FFmpeg) that can crash, hang or allocate without bound on a hostile file. Before the
+// view reads one, the same readers try it in quorvane-render under memory and time limits; a file that
+// takes that process down, or that no reader takes, is not loaded. Verdicts are kept per file (path, size
+// and time).
 #pragma once
 
 #include <QString>

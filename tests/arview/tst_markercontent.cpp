@@ -209,6 +209,10 @@ void TestMarkerContent::hostileContentIsRefused()
     QVERIFY(testutil::writeFile(textured, "mtllib giant.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvt 1 0\nvt 1 1\n"
                                           "usemtl m\nf 1/1 2/2 3/3\n"));
     QVERIFY(!slot.setContent(textured));
+    const QString noise = m_dir.filePath(QStringLiteral("noise.avi"));
+    QVERIFY(testutil::writeFile(noise, QByteArray(4096, '\x47')));
+    QVERIFY(!slot.setContent(noise));
+    QVERIFY(slot.setContent(m_video));   // a sound video still plays
     QVERIFY(slot.setContent(m_box));     // a sound model still loads
     QVERIFY(slot.setContent(m_picture)); // and a picture of an ordinary size
     setrlimit(RLIMIT_AS, &saved);

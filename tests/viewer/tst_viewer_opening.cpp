@@ -131,8 +131,9 @@ void TestViewerOpening::usedAndEmptyMarkers()
     Scene scene;
     for (int m : {1, 4, 9, 17})
         scene.markers[size_t(m)].modelFile = pictureModel(QDir(dir.path()), QStringLiteral("p%1").arg(m), "PIXELS");
-    // Marker 9 carries bytes that are no model file; marker 17's content the view cannot show.
-    QVERIFY(testutil::writeFile(scene.markers[9].modelFile, "no model"));
+    // Marker 9 carries a model file whose content does not inflate; marker 17's content the view cannot show.
+    QVERIFY(writeModelFile(scene.markers[9].modelFile, Picture, QStringLiteral("png"), qCompress("THUMB"),
+                           QByteArray("\x00\x00\x00\x10not zlib at all")));
     QByteArray data;
     QVERIFY(buildViewerSceneData(scene, &data, TempCleanup::Keep));
     const QString path = dir.filePath(QStringLiteral("e.qvx2"));

@@ -10,15 +10,18 @@
 //                                           a failure with "writing": true when writing, not reading, failed),
 //                                           in the program language NAME ("quorvane_en", ...), whose
 //                                           files are in DIR (default: the program's translations folder)
-//   quorvane-render check MODEL...          reads each model as the view does; one line per model,
+//   quorvane-render check MODEL...          reads each model (or video) as the view does; one line per file,
 //                                           "ok" or "unreadable", a tab and the path, as each is done
-//                                           (a model whose textures are too large is "unreadable" too)
+//                                           (a model whose textures, or a video whose frames, are too large
+//                                           is "unreadable" too)
+#include "MarkerContent.h"
 #include "Model.h"
 #include "ProgramSetup.h"
 #include "Thumbnail.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTranslator>
@@ -216,16 +219,31 @@ private:
     bool m_withinLimits = true;
 };
 
+// A model reads cleanly when a reader takes it and its textures are within limits.
+bool modelReadsCleanly(const QString& model)
+{
+    osg::ref_ptr<osg::Node> node =
+        osgDB::readRefNodeFile(QFile::encodeName(model).toStdString(), osgDB::Registry::instance()->getOptions());
+    TexturePictureVisitor pictures;
+    if (node)
+        node->accept(pictures);
+    return node != nullptr && pictures.withinLimits();
+}
+
+// A video reads cleanly when the view's decoder gives its first frame, of a size the view takes.
+bool videoReadsCleanly(const QString& video)
+{
+    const QImage frame = quorvane::OffscreenThumbnailRenderer().firstVideoFrame(video);
+    return !frame.isNull() && frame.width() <= TexturePictureVisitor::kLargestSide &&
+           frame.height() <= TexturePictureVisitor::kLargestSide;
+}
+
 int check(const QStringList& models)
 {
     quorvane::registerAssimpReader();
     for (const QString& model : models) {
-        osg::ref_ptr<osg::Node> node =
-            osgDB::readRefNodeFile(QFile::encodeName(model).toStdString(), osgDB::Registry::instance()->getOptions());
-        TexturePictureVisitor pictures;
-        if (node)
-            node->accept(pictures);
-        const bool ok = node != nullptr && pictures.withinLimits();
+        const bool video = quorvane::MarkerContent::contentKindOf(model) == quorvane::MarkerContent::ContentKind::Video;
+        const bool ok = video ? videoReadsCleanly(model) : modelReadsCleanly(model);
         std::fprintf(g_out, "%s\t%s\n", ok ? "ok" : "unreadable", qPrintable(model));
         std::fflush(g_out); // the caller learns which model was being read if a reader takes this process down
     }
