@@ -2,6 +2,7 @@
 #include "Commands.h"
 
 #include "Archive.h"
+#include "FileRead.h"
 #include "Messages.h"
 #include "Model.h"
 #include "Scene.h"
@@ -28,8 +29,8 @@ int fail(const QString& message)
 
 bool readScene(const QString& path, quorvane::Scene* scene, QString* error)
 {
-    if (!QFileInfo(path).isFile()) {
-        *error = QStringLiteral("%1: no such file").arg(path);
+    if (const QString problem = quorvane::regularFileProblem(path); !problem.isEmpty()) {
+        *error = QStringLiteral("%1: %2").arg(path, problem);
         return false;
     }
     int whole = 0;

@@ -2,6 +2,8 @@
 // is read and drawn in quorvane-render under limits.
 #include "Commands.h"
 
+#include "FileRead.h"
+
 #include "GuardedProcess.h"
 
 #include <QFileInfo>
@@ -21,8 +23,8 @@ int runThumbnail(const QStringList& args)
     const QStringList pos = p.positionalArguments();
     if (pos.size() != 2)
         return p.fail(QStringLiteral("expected MODEL OUT.png"), 2);
-    if (!QFileInfo(pos[0]).isFile())
-        return p.fail(QStringLiteral("%1: no such file").arg(pos[0]), 1);
+    if (const QString problem = quorvane::regularFileProblem(pos[0]); !problem.isEmpty())
+        return p.fail(QStringLiteral("%1: %2").arg(pos[0], problem), 1);
     const quorvane::GuardedRun run =
         quorvane::runGuarded(quorvane::companionProgram(QStringLiteral("quorvane-render")),
                              {QStringLiteral("thumbnail"), pos[0], pos[1]}, {}, quorvane::ChildOutput::Forward);

@@ -3,6 +3,8 @@
 #include "Commands.h"
 #include "ViewSetup.h"
 
+#include "FileRead.h"
+
 #include "PictureFile.h"
 
 #include "MarkerCodes.h"
@@ -169,8 +171,8 @@ int runTrack(const QStringList& args)
     FrameTracker tracker(focal, p.isSet(QStringLiteral("mirror")), p.isSet(QStringLiteral("classic")));
     int failures = 0;
     for (const QString& file : files) {
-        if (!QFileInfo(file).isFile()) {
-            p.fail(QStringLiteral("%1: no such file").arg(file));
+        if (const QString problem = quorvane::regularFileProblem(file); !problem.isEmpty()) {
+            p.fail(QStringLiteral("%1: %2").arg(file, problem));
             ++failures;
             continue;
         }

@@ -27,6 +27,14 @@ FileReadStatus readWholeFile(const QString& path, qint64 limit, QByteArray* out)
     return FileReadStatus::Ok;
 }
 
+QString regularFileProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fileReadProblem(FileReadStatus::Missing, 0);
+    return info.isFile() ? QString() : fileReadProblem(FileReadStatus::NotAFile, 0);
+}
+
 bool openRegularFile(QFile& file)
 {
     return QFileInfo(file.fileName()).isFile() && file.open(QIODevice::ReadOnly);

@@ -22,6 +22,9 @@ FileReadStatus readWholeFile(const QString& path, qint64 limit, QByteArray* out)
 // Opens `file` for reading when it names a regular file (or a link to one); false otherwise.
 bool openRegularFile(QFile& file);
 
+// Why `path` is no regular file to read ("no such file", "not a regular file"), or empty when it is one.
+QString regularFileProblem(const QString& path);
+
 // The words for a failed read, to follow the file name ("not a regular file", "too large (over 1024 MiB)").
 QString fileReadProblem(FileReadStatus status, qint64 limit);
 

@@ -3,6 +3,8 @@
 // the common end writes it all into the model file. OBJ, COLLADA and 3DS live in files of their own.
 #include "ImportSupport.h"
 
+#include "FileRead.h"
+
 #include <QFile>
 #include <QImage>
 
@@ -127,8 +129,8 @@ bool Model_v0_0::importFrom(const QString& destination, const QString& source)
     StderrImportReporter fallback;
     import::ImportJob job(source, reporter ? reporter : &fallback, thumbnailRenderer, converter, &lastError,
                           &lastErrorWriting);
-    if (!job.sourceInfo.isFile())
-        return job.fail(QStringLiteral("no such file"));
+    if (const QString problem = regularFileProblem(source); !problem.isEmpty())
+        return job.fail(problem);
     if (job.workFolder.isEmpty())
         return job.failWriting(QStringLiteral("cannot make a work folder in %1").arg(tempDirectory().path()));
     QFile::remove(job.thumbnailFile()); // never store the thumbnail of an earlier import

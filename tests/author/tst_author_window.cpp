@@ -28,9 +28,13 @@ std::unique_ptr<Quorvane> shownWindow()
     w->show();
     if (!QTest::qWaitForWindowExposed(w.get()))
         qWarning("window not exposed");
-    // Shortcuts reach the active window.
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w.get()))
+    // Shortcuts reach the active window; on a loaded machine the X server may take more than one request.
+    bool active = false;
+    for (int attempt = 0; attempt < 4 && !active; ++attempt) {
+        w->activateWindow();
+        active = QTest::qWaitForWindowActive(w.get());
+    }
+    if (!active)
         qWarning("window not active");
     return w;
 }

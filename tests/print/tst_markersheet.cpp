@@ -8,6 +8,7 @@
 #include "Archive.h"
 #include "MarkerCodes.h"
 #include "MarkerSheet.h"
+#include "Model.h"
 #include "ViewSetup.h"
 
 #include <QPageSize>
@@ -54,7 +55,9 @@ QString archiveWithModelsOn(const QTemporaryDir& dir, const QList<int>& markers)
     quorvane::Scene scene;
     for (int n : markers) {
         const QString model = dir.filePath(QStringLiteral("m%1.qmd").arg(n));
-        testutil::writeFile(model, "not really a model");
+        if (!quorvane::writeModelFile(model, quorvane::Picture, QStringLiteral("png"), qCompress("THUMB"),
+                                      qCompress("PIXELS")))
+            return QString();
         scene.markers[size_t(n)].modelFile = model;
     }
     QByteArray data;
@@ -193,8 +196,7 @@ void TestMarkerSheet::toolRefusals_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("nothing to write") << QStringList{} << 2 << "say what to write";
     QTest::newRow("scene without pdf") << QStringList{"--scene", "%D/a.qvx2"} << 2 << "--scene goes with --pdf";
-    QTest::newRow("missing scene") << QStringList{"--pdf", "%D/o.pdf", "--scene", "%D/a.qvx2"} << 1
-                                   << "cannot open the file";
+    QTest::newRow("missing scene") << QStringList{"--pdf", "%D/o.pdf", "--scene", "%D/a.qvx2"} << 1 << "no such file";
     QTest::newRow("not an archive") << QStringList{"--pdf", "%D/o.pdf", "--scene", "%D/notes.txt"} << 1
                                     << "not a viewer archive";
     QTest::newRow("magic alone") << QStringList{"--pdf", "%D/o.pdf", "--scene", "%D/magic.qvx2"} << 1

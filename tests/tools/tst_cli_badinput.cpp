@@ -170,6 +170,11 @@ private slots:
         QTest::newRow("markers: scene linked to /dev/zero")
             << QStringList{"markers", "--pdf", path("m.pdf"), "--scene", in + "/zero.qvx2"} << 1
             << "zero.qvx2: not a regular file";
+        const QString zero = in + "/zero.qvx2";
+        for (const QStringList& args : {QStringList{"track", zero}, QStringList{"import", "--to", path("lib"), zero},
+                                        QStringList{"thumbnail", zero, path("t.png")}})
+            QTest::newRow(qPrintable(args[0] + ": a link to /dev/zero"))
+                << args << 1 << "zero.qvx2: not a regular file";
         QTest::newRow("markers: random scene")
             << QStringList{"markers", "--pdf", path("m.pdf"), "--scene", in + "/random.qvx2"} << 1 << "not an archive";
         QTest::newRow("archive: random .qvm2")
