@@ -27,9 +27,6 @@ namespace quorvane {
 namespace {
 
 constexpr double kDegToRad = 0.01745329238474369;
-// Pictures and video frames beyond 8K are no content anyone puts on a marker; a file from someone else
-// may claim any size (430 KB of PNG make 20000 x 20000 pixels), so sizes are checked before decoding.
-constexpr int kLargestPictureSide = 8192;
 
 template <typename T>
 osg::ref_ptr<T> named(const char* name)

@@ -60,6 +60,11 @@ public:
 class MarkerContent
 {
 public:
+    // Pictures, textures and video frames beyond 8K are no content anyone puts on a marker; a file from
+    // someone else may claim any size (430 KB of PNG make 20000 x 20000 pixels), so sizes are checked
+    // before decoding.
+    static constexpr int kLargestPictureSide = 8192;
+
     MarkerContent(unsigned int code, float markerSize);
     ~MarkerContent();
     MarkerContent(const MarkerContent&) = delete;

@@ -177,7 +177,7 @@ int import(QStringList args)
 class TexturePictureVisitor : public osg::NodeVisitor
 {
 public:
-    static constexpr int kLargestSide = 8192;
+    static constexpr int kLargestSide = quorvane::MarkerContent::kLargestPictureSide;
     static constexpr qint64 kLargestTotalBytes = qint64(1) << 30;
 
     TexturePictureVisitor() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) {}
@@ -234,8 +234,8 @@ bool modelReadsCleanly(const QString& model)
 bool videoReadsCleanly(const QString& video)
 {
     const QImage frame = quorvane::OffscreenThumbnailRenderer().firstVideoFrame(video);
-    return !frame.isNull() && frame.width() <= TexturePictureVisitor::kLargestSide &&
-           frame.height() <= TexturePictureVisitor::kLargestSide;
+    constexpr int largest = quorvane::MarkerContent::kLargestPictureSide;
+    return !frame.isNull() && frame.width() <= largest && frame.height() <= largest;
 }
 
 int check(const QStringList& models)
