@@ -21,13 +21,13 @@ struct ArrowWhileAsking : OverrideCursor
     ArrowWhileAsking() : OverrideCursor(Qt::ArrowCursor) {}
 };
 
-// `text`: a source text of the main window's context "Quorvane".
 void warn(QWidget* parent, const QString& translatedText)
 {
     ArrowWhileAsking arrow;
     QMessageBox::warning(parent, QApplication::translate("Quorvane", "Error"), translatedText);
 }
 
+// `text`: a source text of the main window's context "Quorvane".
 void warn(QWidget* parent, const char* text)
 {
     warn(parent, QApplication::translate("Quorvane", text));
