@@ -2,6 +2,7 @@
 
 #include "GuardedProcess.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
@@ -14,10 +15,14 @@ namespace quorvane {
 
 namespace {
 
-enum class Verdict { Safe, Unsafe, Unknown };
+struct Checked
+{
+    bool safe = false;
+    QString reason; // why not, for the user
+};
 
 QMutex g_mutex;
-QHash<QString, bool> g_verdicts; // key: path, size, modification time
+QHash<QString, Checked> g_verdicts; // key: path, size, modification time
 
 QString keyOf(const QString& file)
 {
@@ -28,18 +33,34 @@ QString keyOf(const QString& file)
         .arg(info.lastModified().toMSecsSinceEpoch());
 }
 
-QString rendererProgram()
+void record(const QString& file, const Checked& checked)
 {
-    const QString configured = qEnvironmentVariable("QUORVANE_RENDER");
-    return configured.isEmpty() ? companionProgram(QStringLiteral("quorvane-render")) : configured;
+    {
+        const QMutexLocker lock(&g_mutex);
+        g_verdicts.insert(keyOf(file), checked);
+    }
+    noteGuardRefusal(file, checked.reason);
+}
+
+Checked unreadable()
+{
+    return {false, QCoreApplication::translate("Guard", "no es un modelo ni un vídeo que se pueda leer, o sus "
+                                                        "imágenes superan el tamaño máximo")};
+}
+
+Checked stoppedReading()
+{
+    return {false, QCoreApplication::translate("Guard", "el lector se detuvo al leerlo: falló o superó su límite "
+                                                        "de memoria o de tiempo")};
 }
 
 // Runs the checks; a model whose line never came was the one being read when the process went down.
-// Returns false when no guarded process could run at all.
+// Returns false when the guard could not be started at all (nothing is recorded then: it may be there
+// the next time).
 bool runChecks(QStringList files)
 {
     while (!files.isEmpty()) {
-        const GuardedRun run = runGuarded(rendererProgram(), QStringList{QStringLiteral("check")} + files);
+        const GuardedRun run = runGuarded(guardProgram(), QStringList{QStringLiteral("check")} + files);
         if (run.status == GuardedRun::Status::FailedToStart)
             return false;
         int answered = 0;
@@ -47,41 +68,47 @@ bool runChecks(QStringList files)
             const int tab = int(line.indexOf('\t'));
             if (tab < 0 || answered >= files.size())
                 continue;
-            const QMutexLocker lock(&g_mutex);
-            g_verdicts.insert(keyOf(files[answered]), line.left(tab) == "ok");
+            record(files[answered], line.left(tab) == "ok" ? Checked{true, QString()} : unreadable());
             ++answered;
         }
         if (answered == files.size())
             break;
-        {
-            const QMutexLocker lock(&g_mutex);
-            g_verdicts.insert(keyOf(files[answered]), false);
-        }
+        record(files[answered], stoppedReading());
         files = files.mid(answered + 1);
     }
     return true;
 }
 
+void guardMissing(const QStringList& files)
+{
+    static bool told = false;
+    if (!told)
+        std::fprintf(stderr, "quorvane: %s cannot be started: models and videos are refused without it\n",
+                     qPrintable(guardProgram()));
+    told = true;
+    for (const QString& file : files)
+        noteGuardRefusal(file, guardMissingText());
+}
+
 } // namespace
 
-bool ModelGuard::isSafeToLoad(const QString& modelFile)
+ModelGuard::Verdict ModelGuard::verdict(const QString& modelFile)
 {
-    {
+    // -1 unknown, else whether it is safe (a copy: the table may grow meanwhile).
+    const auto cached = [&modelFile] {
         const QMutexLocker lock(&g_mutex);
         const auto it = g_verdicts.constFind(keyOf(modelFile));
-        if (it != g_verdicts.constEnd())
-            return it.value();
+        return it == g_verdicts.constEnd() ? -1 : int(it->safe);
+    };
+    int safe = cached();
+    if (safe < 0) {
+        if (!runChecks({modelFile})) {
+            guardMissing({modelFile});
+            return Verdict::GuardMissing;
+        }
+        safe = cached();
     }
-    if (!runChecks({modelFile})) {
-        static bool told = false;
-        if (!told)
-            std::fprintf(stderr, "quorvane: %s cannot run: models are read without its guard\n",
-                         qPrintable(rendererProgram()));
-        told = true;
-        return true;
-    }
-    const QMutexLocker lock(&g_mutex);
-    return g_verdicts.value(keyOf(modelFile), false);
+    return safe > 0 ? Verdict::Safe : Verdict::Unsafe;
 }
 
 void ModelGuard::checkAll(const QStringList& modelFiles)
@@ -94,8 +121,13 @@ void ModelGuard::checkAll(const QStringList& modelFiles)
                 unknown << file;
         }
     }
-    if (!unknown.isEmpty())
-        runChecks(unknown);
+    if (!unknown.isEmpty() && !runChecks(unknown))
+        guardMissing(unknown);
+}
+
+QString ModelGuard::refusalReason(const QString& modelFile)
+{
+    return guardRefusal(modelFile);
 }
 
 } // namespace quorvane

@@ -1,9 +1,13 @@
 #include "GuardedProcess.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QProcess>
 #include <QTimer>
 
@@ -103,6 +107,52 @@ QString companionProgram(const QString& name)
             return QFileInfo(candidate).absoluteFilePath();
     }
     return candidates.first();
+}
+
+QString guardProgram()
+{
+    const QString configured = qEnvironmentVariable("QUORVANE_RENDER");
+    return configured.isEmpty() ? companionProgram(QStringLiteral("quorvane-render")) : configured;
+}
+
+QString guardMissingText()
+{
+    return QCoreApplication::translate("Guard",
+                                       "No se puede ejecutar %1, el programa que lee con seguridad el contenido de "
+                                       "otras personas: sin él, ese contenido no se abre ni se importa. Vuelva a "
+                                       "instalar Quorvane.")
+        .arg(QDir::toNativeSeparators(guardProgram()));
+}
+
+namespace {
+
+QMutex g_refusalsMutex;
+QHash<QString, QString> g_refusals; // key: path, size, modification time
+
+QString refusalKey(const QString& file)
+{
+    const QFileInfo info(file);
+    return QStringLiteral("%1|%2|%3")
+        .arg(info.absoluteFilePath())
+        .arg(info.size())
+        .arg(info.lastModified().toMSecsSinceEpoch());
+}
+
+} // namespace
+
+void noteGuardRefusal(const QString& file, const QString& reason)
+{
+    const QMutexLocker lock(&g_refusalsMutex);
+    if (reason.isEmpty())
+        g_refusals.remove(refusalKey(file));
+    else
+        g_refusals.insert(refusalKey(file), reason);
+}
+
+QString guardRefusal(const QString& file)
+{
+    const QMutexLocker lock(&g_refusalsMutex);
+    return g_refusals.value(refusalKey(file));
 }
 
 } // namespace quorvane

@@ -48,4 +48,17 @@ GuardedRun runGuarded(const QString& program, const QStringList& args, const Gua
 // program of the build tree, in its tools folder. The first candidate when none exists.
 QString companionProgram(const QString& name);
 
+// The guard: quorvane-render, the companion that meets content from other people first (imports, and
+// models and videos before the view reads them). QUORVANE_RENDER names another one (tests, an unusual
+// install). Content that needs it is refused when it cannot be started, never read without it.
+QString guardProgram();
+// Why such content is refused when the guard cannot be started: one translated sentence naming it.
+QString guardMissingText();
+
+// What the guard refused in this process, and why, in translated words for a message: the view notes each
+// refusal, and code far from it (the viewer's scene opening) says why a content was not shown. A note
+// holds for the file as it was (path, size and time); an empty reason clears it.
+void noteGuardRefusal(const QString& file, const QString& reason);
+QString guardRefusal(const QString& file);
+
 } // namespace quorvane
