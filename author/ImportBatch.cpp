@@ -33,6 +33,31 @@ void warn(QWidget* parent, const char* text)
     warn(parent, QApplication::translate("Quorvane", text));
 }
 
+// Write permission is the advice when writing failed; a file no reader takes is said to be one; a guard
+// that cannot be started is named. Then why, as the import or its reader put it.
+QString importFailureText(const ModelImporter& importer, const QString& source)
+{
+    QString text;
+    switch (importer.failure()) {
+    case ModelImporter::Failure::GuardMissing:
+        return QApplication::translate("Quorvane", "No se pudo importar el modelo.\n\n%1").arg(importer.lastError());
+    case ModelImporter::Failure::ContentUnreadable:
+        text =
+            QApplication::translate("Quorvane", "No se pudo importar el modelo.\n\nEl fichero %1 no es un modelo 3D, "
+                                                "una imagen o un vídeo que se pueda leer.")
+                .arg(QDir::toNativeSeparators(source));
+        break;
+    case ModelImporter::Failure::None:
+    case ModelImporter::Failure::Writing:
+        text = QApplication::translate("Quorvane", "No se pudo importar el modelo.\n\nAsegúrese de tener permiso de "
+                                                   "escritura en el directorio de importación.");
+        break;
+    }
+    if (!importer.lastError().isEmpty())
+        text += QStringLiteral("\n\n") + QApplication::translate("Quorvane", "Motivo: %1").arg(importer.lastError());
+    return text;
+}
+
 } // namespace
 
 QString importTarget(const QString& importDir, const QString& source)
@@ -87,16 +112,7 @@ ImportBatchOutcome importFiles(QWidget* parent, const QStringList& files, const 
             }
         }
         if (!importer.importFile(source, target)) {
-            // Write permission is the advice when writing failed; a file no reader takes is said to be one.
-            if (importer.contentUnreadable())
-                warn(parent, QApplication::translate("Quorvane", "No se pudo importar el modelo.\n\nEl fichero %1 no "
-                                                                 "es un modelo 3D, una imagen o un vídeo que se pueda "
-                                                                 "leer.")
-                                 .arg(QDir::toNativeSeparators(source)));
-            else
-                warn(parent,
-                     QT_TRANSLATE_NOOP("Quorvane", "No se pudo importar el modelo.\n\nAsegúrese de tener permiso de "
-                                                   "escritura en el directorio de importación."));
+            warn(parent, importFailureText(importer, source));
             outcome.end = ImportBatchEnd::Failed;
             return outcome;
         }

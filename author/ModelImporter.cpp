@@ -2,17 +2,13 @@
 
 #include "GuardedProcess.h"
 #include "ImportReporter.h"
-#include "Model.h"
 #include "ProgramSetup.h"
-#include "Thumbnail.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
-
-#include <cstdio>
 
 namespace quorvane {
 
@@ -30,21 +26,25 @@ QString programLanguage()
 bool ModelImporter::importFile(const QString& source, const QString& destination)
 {
     m_lastError.clear();
-    m_contentUnreadable = false;
+    m_failure = Failure::None;
     QStringList args{QStringLiteral("import"), QStringLiteral("--messages")};
     if (const QString language = programLanguage(); !language.isEmpty())
         args << QStringLiteral("--translations") << programTranslationsFolder() << QStringLiteral("--language")
              << language;
     args << source << destination;
-    // Third-party readers run in the guarded process: a file that crashes one or eats the machine's memory
-    // fails alone, and the window keeps painting while it works.
-    const GuardedRun run = runGuarded(companionProgram(QStringLiteral("quorvane-render")), args, {},
-                                      ChildOutput::Capture, WhileWaiting::Paint);
-    if (run.status == GuardedRun::Status::FailedToStart)
-        return importInProcess(source, destination);
+    // Third-party readers run in the guard: a file that crashes one or eats the machine's memory fails
+    // alone, and the window keeps painting while it works. Without the guard nothing is read here either:
+    // even a picture is decoded whole for its thumbnail, which only the guard's limits keep in bounds.
+    const GuardedRun run = runGuarded(guardProgram(), args, {}, ChildOutput::Capture, WhileWaiting::Paint);
+    if (run.status == GuardedRun::Status::FailedToStart) {
+        m_lastError = guardMissingText();
+        m_failure = Failure::GuardMissing;
+        return false;
+    }
 
     StderrImportReporter fallback;
     ImportReporter* reporter = m_reporter ? m_reporter : &fallback;
+    bool unreadable = false; // else writing failed, or the guard wrote nothing without saying why
     for (const QByteArray& line : run.standardOutput.split('\n')) {
         const QJsonObject message = QJsonDocument::fromJson(line).object();
         const QString kind = message.value(QStringLiteral("kind")).toString();
@@ -56,33 +56,18 @@ bool ModelImporter::importFile(const QString& source, const QString& destination
             reporter->error(title, text);
         else if (kind == QLatin1String("failed")) {
             m_lastError = text;
-            m_contentUnreadable = !message.value(QStringLiteral("writing")).toBool();
+            unreadable = !message.value(QStringLiteral("writing")).toBool();
         }
     }
     if (run.status != GuardedRun::Status::Finished) {
         m_lastError =
             QCoreApplication::translate("Model", "El lector del modelo se detuvo: el fichero no se puede importar.");
-        m_contentUnreadable = true;
+        unreadable = true;
     }
-    const bool ok = run.succeeded() && QFileInfo(destination).isFile();
-    if (!ok && m_lastError.isEmpty())
-        m_lastError = QStringLiteral("not imported");
-    return ok;
-}
-
-bool ModelImporter::importInProcess(const QString& source, const QString& destination)
-{
-    static bool told = false;
-    if (!told)
-        std::fprintf(stderr, "quorvane: quorvane-render cannot run: models are imported without its guard\n");
-    told = true;
-    Model_v0_0 model;
-    model.reporter = m_reporter;
-    attachImportServices(model);
-    const bool ok = model.importFrom(destination, source);
-    m_lastError = ok ? QString() : model.lastError;
-    m_contentUnreadable = !ok && !model.lastErrorWriting;
-    return ok;
+    if (run.succeeded() && QFileInfo(destination).isFile())
+        return true;
+    m_failure = unreadable ? Failure::ContentUnreadable : Failure::Writing;
+    return false;
 }
 
 } // namespace quorvane

@@ -1,6 +1,7 @@
 // Imports one content file (a model, picture or video) into one model file of the library. Every
-// import of the window goes through here, one file per call. The work runs in quorvane-render under
-// memory and time limits (GuardedProcess.h), which sends back what the import tells the user.
+// import of the window goes through here, one file per call. The work runs in the guard,
+// quorvane-render, under memory and time limits (GuardedProcess.h), which sends back what the import
+// tells the user; where the guard cannot be started, nothing is imported.
 #pragma once
 
 #include <QString>
@@ -12,23 +13,27 @@ class ImportReporter;
 class ModelImporter
 {
 public:
+    enum class Failure {
+        None,
+        ContentUnreadable, // no reader takes the content, or the reader stopped
+        Writing,           // writing failed (the import folder, the work folder)
+        GuardMissing,      // the guard cannot be started: nothing was read
+    };
+
     // Files the import leaves out are told to `reporter` (not owned; standard error when null).
     explicit ModelImporter(ImportReporter* reporter = nullptr) : m_reporter(reporter) {}
 
-    // True when `destination` was written from `source`; otherwise lastError() says why.
+    // True when `destination` was written from `source`; otherwise failure() and lastError() say why.
     bool importFile(const QString& source, const QString& destination);
+    // Why the last import failed, as the import or the reader put it (a guard that cannot be started is
+    // named); empty when nobody said.
     const QString& lastError() const { return m_lastError; }
-    // After a failure: true when the content could not be read (no reader takes it, or the reader
-    // stopped), false when writing failed (the import folder, the work folder).
-    bool contentUnreadable() const { return m_contentUnreadable; }
+    Failure failure() const { return m_failure; }
 
 private:
-    // Where the reader process cannot be started at all.
-    bool importInProcess(const QString& source, const QString& destination);
-
     ImportReporter* m_reporter;
     QString m_lastError;
-    bool m_contentUnreadable = false;
+    Failure m_failure = Failure::None;
 };
 
 } // namespace quorvane

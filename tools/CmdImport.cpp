@@ -56,7 +56,7 @@ int runImport(const QStringList& args)
     }
     const bool terminal = isatty(fileno(stdout));
     const bool force = p.isSet(QStringLiteral("force"));
-    const QString renderer = quorvane::companionProgram(QStringLiteral("quorvane-render"));
+    const QString renderer = quorvane::guardProgram();
     int failed = 0;
     for (int i = 0; i < files.size(); ++i) {
         const QString source = files[i];
@@ -81,6 +81,12 @@ int runImport(const QStringList& args)
             if (terminal)
                 std::printf("\033[K");
             std::fflush(stdout);
+            // Nothing is read without the guard, so no later file would fare better.
+            if (run.status == quorvane::GuardedRun::Status::FailedToStart)
+                return p.fail(QStringLiteral("%1: not imported: %2 cannot be started, and files are read only "
+                                             "through it")
+                                  .arg(source, renderer),
+                              1);
             if (run.status != quorvane::GuardedRun::Status::Finished)
                 p.fail(QStringLiteral("%1: not a readable model (%2)").arg(source, run.stopReason()));
         }

@@ -2,6 +2,24 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="es_ES">
 <context>
+    <name>Guard</name>
+    <message>
+        <location filename="../../core/arview/ModelGuard.cpp" line="+47"/>
+        <source>no es un modelo ni un vídeo que se pueda leer, o sus imágenes superan el tamaño máximo</source>
+        <translation>it is not a model or a video that can be read, or its pictures exceed the largest size</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>el lector se detuvo al leerlo: falló o superó su límite de memoria o de tiempo</source>
+        <translation>the reader stopped while reading it: it failed or exceeded its memory or time limit</translation>
+    </message>
+    <message>
+        <location filename="../../core/platform/GuardedProcess.cpp" line="+120"/>
+        <source>No se puede ejecutar %1, el programa que lee con seguridad el contenido de otras personas: sin él, ese contenido no se abre ni se importa. Vuelva a instalar Quorvane.</source>
+        <translation>%1 cannot be run. It is the program that safely reads content from other people: without it, such content is neither opened nor imported. Reinstall Quorvane.</translation>
+    </message>
+</context>
+<context>
     <name>Label3dPropertyDlg</name>
     <message>
         <location filename="../../core/arview/Label3dPropertyDlg.ui" line="+9"/>
@@ -84,8 +102,8 @@ The referenced texture file %2 was not found</translation>
 <context>
     <name>Quorvane</name>
     <message>
-        <location filename="../../author/ImportBatch.cpp" line="+28"/>
-        <location filename="../../author/Quorvane.cpp" line="+30"/>
+        <location filename="../../author/ImportBatch.cpp" line="+27"/>
+        <location filename="../../author/Quorvane.cpp" line="+31"/>
         <location filename="../../author/QuorvaneLibrary.cpp" line="+110"/>
         <location filename="../../core/arview/ProgramSetup.cpp" line="+116"/>
         <location filename="../../core/model/Messages.h" line="+2"/>
@@ -93,7 +111,21 @@ The referenced texture file %2 was not found</translation>
         <translation>Error</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+16"/>
+        <source>No se pudo importar el modelo.
+
+%1</source>
+        <translation>The model could not be imported.
+
+%1</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Motivo: %1</source>
+        <translation>Reason: %1</translation>
+    </message>
+    <message>
+        <location line="+17"/>
         <source>Detener</source>
         <translation>Stop</translation>
     </message>
@@ -120,7 +152,7 @@ The referenced texture file %2 was not found</translation>
         <translation>The file you are importing already exists in the destination folder. Do you want to overwrite it?</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-59"/>
         <source>No se pudo importar el modelo.
 
 El fichero %1 no es un modelo 3D, una imagen o un vídeo que se pueda leer.</source>
@@ -138,7 +170,7 @@ Asegúrese de tener permiso de escritura en el directorio de importación.</sour
 Make sure you have write permission in the import folder.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+68"/>
         <source>No se pudo guardar el modelo.
 
 Asegúrese de tener permiso de escritura en el directorio de importación.</source>
@@ -152,12 +184,12 @@ Make sure you have write permission in the import folder.</translation>
         <translation>Quorvane Author</translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+68"/>
         <source>No se encontró el fichero indicado por linea de comandos: %1</source>
         <translation>The file given on the command line was not found: %1</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+96"/>
         <source>Abrir imagen</source>
         <translation>Open picture</translation>
     </message>
@@ -251,7 +283,7 @@ Compruebe que el fichero no está siendo usado y que tiene permisos de borrado.<
 Check that the file is not in use and that you have permission to delete it.</translation>
     </message>
     <message>
-        <location filename="../../author/QuorvaneScene.cpp" line="+28"/>
+        <location filename="../../author/QuorvaneScene.cpp" line="+27"/>
         <source>Guardar Escena</source>
         <translation>Save Scene</translation>
     </message>
@@ -271,7 +303,7 @@ Check that the file is not in use and that you have permission to delete it.</tr
         <translation>Scenes (*.qvs *.qvs2)</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+27"/>
         <source>No se pudieron abrir los siguientes modelos de la escena; sus marcas quedan vacías:
 
 %1</source>
@@ -280,7 +312,7 @@ Check that the file is not in use and that you have permission to delete it.</tr
 %1</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+16"/>
         <source>Guardar escena</source>
         <translation>Save scene</translation>
     </message>
@@ -844,7 +876,7 @@ For off-center models, and to make sure the model rests on the marker, which is 
     <name>exportarEscenaDlg</name>
     <message>
         <location filename="../../author/exportarEscenaDlg.ui" line="+9"/>
-        <location filename="../../author/SceneExport.cpp" line="+12"/>
+        <location filename="../../author/core/SceneExport.cpp" line="+12"/>
         <source>Exportar a viewer...</source>
         <translation>Export to Viewer...</translation>
     </message>
@@ -1012,7 +1044,7 @@ The server returned the following error:
 Please try again.</translation>
     </message>
     <message>
-        <location filename="../../author/SceneExport.cpp" line="+1"/>
+        <location filename="../../author/core/SceneExport.cpp" line="+1"/>
         <source>Exportar Escena</source>
         <translation>Export Scene</translation>
     </message>
@@ -1101,7 +1133,7 @@ Please try again.</translation>
         <translation>The 3D view could not be created (no OpenGL widget).</translation>
     </message>
     <message>
-        <location line="+389"/>
+        <location line="+396"/>
         <source>Escribe aquí...</source>
         <translation>Type here...</translation>
     </message>

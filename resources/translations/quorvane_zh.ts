@@ -2,6 +2,24 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="es_ES">
 <context>
+    <name>Guard</name>
+    <message>
+        <location filename="../../core/arview/ModelGuard.cpp" line="+47"/>
+        <source>no es un modelo ni un vídeo que se pueda leer, o sus imágenes superan el tamaño máximo</source>
+        <translation>它不是可读取的模型或视频，或者其图片超过了最大尺寸</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>el lector se detuvo al leerlo: falló o superó su límite de memoria o de tiempo</source>
+        <translation>读取时读取器停止：它出错了，或超出了内存或时间限制</translation>
+    </message>
+    <message>
+        <location filename="../../core/platform/GuardedProcess.cpp" line="+120"/>
+        <source>No se puede ejecutar %1, el programa que lee con seguridad el contenido de otras personas: sin él, ese contenido no se abre ni se importa. Vuelva a instalar Quorvane.</source>
+        <translation>无法运行 %1，它是安全读取他人内容的程序：没有它，此类内容既不会打开，也不会导入。请重新安装 Quorvane。</translation>
+    </message>
+</context>
+<context>
     <name>Label3dPropertyDlg</name>
     <message>
         <location filename="../../core/arview/Label3dPropertyDlg.ui" line="+9"/>
@@ -84,8 +102,8 @@ No se encontró el archivo de textura referenciado %2</source>
 <context>
     <name>Quorvane</name>
     <message>
-        <location filename="../../author/ImportBatch.cpp" line="+28"/>
-        <location filename="../../author/Quorvane.cpp" line="+30"/>
+        <location filename="../../author/ImportBatch.cpp" line="+27"/>
+        <location filename="../../author/Quorvane.cpp" line="+31"/>
         <location filename="../../author/QuorvaneLibrary.cpp" line="+110"/>
         <location filename="../../core/arview/ProgramSetup.cpp" line="+116"/>
         <location filename="../../core/model/Messages.h" line="+2"/>
@@ -93,7 +111,21 @@ No se encontró el archivo de textura referenciado %2</source>
         <translation>错误</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+16"/>
+        <source>No se pudo importar el modelo.
+
+%1</source>
+        <translation>无法导入模型。
+
+%1</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Motivo: %1</source>
+        <translation>原因：%1</translation>
+    </message>
+    <message>
+        <location line="+17"/>
         <source>Detener</source>
         <translation>停止</translation>
     </message>
@@ -120,7 +152,7 @@ No se encontró el archivo de textura referenciado %2</source>
         <translation>要导入的文件已存在于目标文件夹中。是否覆盖？</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-59"/>
         <source>No se pudo importar el modelo.
 
 El fichero %1 no es un modelo 3D, una imagen o un vídeo que se pueda leer.</source>
@@ -138,7 +170,7 @@ Asegúrese de tener permiso de escritura en el directorio de importación.</sour
 请确认您对导入文件夹有写入权限。</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+68"/>
         <source>No se pudo guardar el modelo.
 
 Asegúrese de tener permiso de escritura en el directorio de importación.</source>
@@ -152,12 +184,12 @@ Asegúrese de tener permiso de escritura en el directorio de importación.</sour
         <translation>Quorvane Author</translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+68"/>
         <source>No se encontró el fichero indicado por linea de comandos: %1</source>
         <translation>未找到命令行中指定的文件：%1</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+96"/>
         <source>Abrir imagen</source>
         <translation>打开图片</translation>
     </message>
@@ -251,7 +283,7 @@ Compruebe que el fichero no está siendo usado y que tiene permisos de borrado.<
 请确认该文件未被占用，并且您有删除权限。</translation>
     </message>
     <message>
-        <location filename="../../author/QuorvaneScene.cpp" line="+28"/>
+        <location filename="../../author/QuorvaneScene.cpp" line="+27"/>
         <source>Guardar Escena</source>
         <translation>保存场景</translation>
     </message>
@@ -271,7 +303,7 @@ Compruebe que el fichero no está siendo usado y que tiene permisos de borrado.<
         <translation>场景 (*.qvs *.qvs2)</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+27"/>
         <source>No se pudieron abrir los siguientes modelos de la escena; sus marcas quedan vacías:
 
 %1</source>
@@ -280,7 +312,7 @@ Compruebe que el fichero no está siendo usado y que tiene permisos de borrado.<
 %1</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+16"/>
         <source>Guardar escena</source>
         <translation>保存场景</translation>
     </message>
@@ -844,7 +876,7 @@ Para modelos desplazados y para asegurarse de que el modelo descansa sobre la ma
     <name>exportarEscenaDlg</name>
     <message>
         <location filename="../../author/exportarEscenaDlg.ui" line="+9"/>
-        <location filename="../../author/SceneExport.cpp" line="+12"/>
+        <location filename="../../author/core/SceneExport.cpp" line="+12"/>
         <source>Exportar a viewer...</source>
         <translation>导出到 Viewer...</translation>
     </message>
@@ -1012,7 +1044,7 @@ Inténtelo de nuevo.</source>
 请重试。</translation>
     </message>
     <message>
-        <location filename="../../author/SceneExport.cpp" line="+1"/>
+        <location filename="../../author/core/SceneExport.cpp" line="+1"/>
         <source>Exportar Escena</source>
         <translation>导出场景</translation>
     </message>
@@ -1101,7 +1133,7 @@ Inténtelo de nuevo.</source>
         <translation>无法创建三维视图（没有 OpenGL 窗口部件）。</translation>
     </message>
     <message>
-        <location line="+389"/>
+        <location line="+396"/>
         <source>Escribe aquí...</source>
         <translation>在此输入...</translation>
     </message>

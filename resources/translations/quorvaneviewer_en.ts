@@ -2,6 +2,24 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="es_ES">
 <context>
+    <name>Guard</name>
+    <message>
+        <location filename="../../core/arview/ModelGuard.cpp" line="+47"/>
+        <source>no es un modelo ni un vídeo que se pueda leer, o sus imágenes superan el tamaño máximo</source>
+        <translation>it is not a model or a video that can be read, or its pictures exceed the largest size</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>el lector se detuvo al leerlo: falló o superó su límite de memoria o de tiempo</source>
+        <translation>the reader stopped while reading it: it failed or exceeded its memory or time limit</translation>
+    </message>
+    <message>
+        <location filename="../../core/platform/GuardedProcess.cpp" line="+120"/>
+        <source>No se puede ejecutar %1, el programa que lee con seguridad el contenido de otras personas: sin él, ese contenido no se abre ni se importa. Vuelva a instalar Quorvane.</source>
+        <translation>%1 cannot be run. It is the program that safely reads content from other people: without it, such content is neither opened nor imported. Reinstall Quorvane.</translation>
+    </message>
+</context>
+<context>
     <name>Label3dPropertyDlg</name>
     <message>
         <location filename="../../core/arview/Label3dPropertyDlg.ui" line="+9"/>
@@ -132,7 +150,7 @@ The following models of the scene are NOT valid:
 <context>
     <name>QuorvaneViewer</name>
     <message>
-        <location filename="../../viewer/ArchiveOpening.cpp" line="+72"/>
+        <location filename="../../viewer/ArchiveOpening.cpp" line="+73"/>
         <source>El fichero %1 no es una escena de Quorvane Viewer (.qvx2).</source>
         <translation>The file %1 is not a Quorvane Viewer scene (.qvx2).</translation>
     </message>
@@ -155,6 +173,16 @@ The following models of the scene are NOT valid:
         <location line="+3"/>
         <source>No se pudo mostrar el contenido de las marcas %1.</source>
         <translation>The content of markers %1 could not be shown.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Motivo: %1</source>
+        <translation>Reason: %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Marca %1: %2</source>
+        <translation>Marker %1: %2</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -298,7 +326,7 @@ the camera</translation>
         <translation>The 3D view could not be created (no OpenGL widget).</translation>
     </message>
     <message>
-        <location line="+389"/>
+        <location line="+396"/>
         <source>Escribe aquí...</source>
         <translation>Type here...</translation>
     </message>

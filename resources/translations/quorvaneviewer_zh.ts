@@ -2,6 +2,24 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="es_ES">
 <context>
+    <name>Guard</name>
+    <message>
+        <location filename="../../core/arview/ModelGuard.cpp" line="+47"/>
+        <source>no es un modelo ni un vídeo que se pueda leer, o sus imágenes superan el tamaño máximo</source>
+        <translation>它不是可读取的模型或视频，或者其图片超过了最大尺寸</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>el lector se detuvo al leerlo: falló o superó su límite de memoria o de tiempo</source>
+        <translation>读取时读取器停止：它出错了，或超出了内存或时间限制</translation>
+    </message>
+    <message>
+        <location filename="../../core/platform/GuardedProcess.cpp" line="+120"/>
+        <source>No se puede ejecutar %1, el programa que lee con seguridad el contenido de otras personas: sin él, ese contenido no se abre ni se importa. Vuelva a instalar Quorvane.</source>
+        <translation>无法运行 %1，它是安全读取他人内容的程序：没有它，此类内容既不会打开，也不会导入。请重新安装 Quorvane。</translation>
+    </message>
+</context>
+<context>
     <name>Label3dPropertyDlg</name>
     <message>
         <location filename="../../core/arview/Label3dPropertyDlg.ui" line="+9"/>
@@ -132,7 +150,7 @@ Los siguientes modelos de la escena NO son válidos:
 <context>
     <name>QuorvaneViewer</name>
     <message>
-        <location filename="../../viewer/ArchiveOpening.cpp" line="+72"/>
+        <location filename="../../viewer/ArchiveOpening.cpp" line="+73"/>
         <source>El fichero %1 no es una escena de Quorvane Viewer (.qvx2).</source>
         <translation>文件 %1 不是 Quorvane Viewer 场景 (.qvx2)。</translation>
     </message>
@@ -155,6 +173,16 @@ Los siguientes modelos de la escena NO son válidos:
         <location line="+3"/>
         <source>No se pudo mostrar el contenido de las marcas %1.</source>
         <translation>无法显示标记 %1 的内容。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Motivo: %1</source>
+        <translation>原因：%1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Marca %1: %2</source>
+        <translation>标记 %1：%2</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -298,7 +326,7 @@ la cámara</source>
         <translation>无法创建三维视图（没有 OpenGL 窗口部件）。</translation>
     </message>
     <message>
-        <location line="+389"/>
+        <location line="+396"/>
         <source>Escribe aquí...</source>
         <translation>在此输入...</translation>
     </message>

@@ -86,6 +86,8 @@ private slots:
     void importAnswersAndPages();
     void importFailureEndsTheBatch();
     void importRunsTheReadersApart();
+    void importFailureSaysWhy_data();
+    void importFailureSaysWhy();
     void importShowsProgressAndStopsBetweenFiles();
     void importThroughTheFileDialog();
     void deleteAsksForFilesThatExist();
@@ -366,37 +368,75 @@ void TestAuthorLibrary::importFailureEndsTheBatch()
         {picture(sources, QStringLiteral("a.png"), Qt::red), picture(sources, QStringLiteral("b.png"), Qt::red)});
     QCOMPARE(catcher.texts,
              QStringList{QStringLiteral("No se pudo importar el modelo.\n\nAsegúrese de tener permiso de "
-                                        "escritura en el directorio de importación.")});
+                                        "escritura en el directorio de importación.\n\nMotivo: cannot write "
+                                        "/proc/quorvane-library/a.qmd")});
     QVERIFY(!m_log->pages.contains(QStringLiteral("importarMultiplesModelos")));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 // The window's import runs the readers in the guarded process: what the import says comes back into
-// the window's message boxes word for word, and a file that makes a reader ask for 15 GB fails alone.
+// the window's message boxes word for word.
 void TestAuthorLibrary::importRunsTheReadersApart()
 {
     auto w = window();
     const QString sources = m_tmp.filePath(QStringLiteral("apart"));
     QVERIFY(testutil::writeFile(sources + "/a.obj", "mtllib a.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
     QVERIFY(testutil::writeFile(sources + "/a.mtl", "newmtl skin\nmap_Kd missing.png\n"));
-    {
-        DialogAnswers catcher;
-        w->importChosenFiles({sources + "/a.obj"});
-        QCOMPARE(catcher.texts, QStringList{QStringLiteral("Error importando material %1\n\nNo se encontró el "
-                                                           "archivo de textura referenciado %2")
-                                                .arg(sources + "/a.mtl", sources + "/missing.png")});
-    }
-    QVERIFY(QFileInfo::exists(m_import + "/a.qmd"));
-
-    // A file no reader takes is said to be one: the write permission the import folder has is no answer.
-    const QString oom = QStringLiteral("/usr/share/assimp/models/invalid/OutOfMemory.off");
     DialogAnswers catcher;
-    w->importChosenFiles({oom});
-    QCOMPARE(catcher.texts, QStringList{QStringLiteral("No se pudo importar el modelo.\n\nEl fichero %1 no es un "
-                                                       "modelo 3D, una imagen o un vídeo que se pueda leer.")
-                                            .arg(oom)});
-    QVERIFY(!QFileInfo::exists(m_import + "/OutOfMemory.qmd"));
+    w->importChosenFiles({sources + "/a.obj"});
+    QCOMPARE(catcher.texts, QStringList{QStringLiteral("Error importando material %1\n\nNo se encontró el "
+                                                       "archivo de textura referenciado %2")
+                                            .arg(sources + "/a.mtl", sources + "/missing.png")});
+    QVERIFY(QFileInfo::exists(m_import + "/a.qmd"));
+}
+
+// A failed import says why after its sentence: the reader's own words for a file no reader takes (the write
+// permission the import folder has is no answer), and the guard by name when it cannot be started, in which
+// case nothing is read in the program instead, not even a picture.
+void TestAuthorLibrary::importFailureSaysWhy_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("guard");
+    QTest::addColumn<QString>("text"); // how the message starts
+    const QString invalid = QStringLiteral("/usr/share/assimp/models/invalid/");
+    const QString unreadable = QStringLiteral("No se pudo importar el modelo.\n\nEl fichero %1 no es un modelo 3D, una "
+                                              "imagen o un vídeo que se pueda leer.\n\nMotivo: %2");
+    QTest::newRow("3DS that lib3ds cannot read")
+        << invalid + "empty.3ds" << QString() << unreadable.arg(invalid + "empty.3ds", "not a readable 3DS file");
+    QTest::newRow("OBJ that no reader takes")
+        << invalid + "empty.obj" << QString() << unreadable.arg(invalid + "empty.obj", "not a readable model");
+    // 309 bytes that make a reader ask for 15 GB: it fails alone, in the guard.
+    QTest::newRow("OFF that asks for 15 GB")
+        << invalid + "OutOfMemory.off" << QString()
+        << unreadable.arg(invalid + "OutOfMemory.off",
+                          "not a readable model (Cannot read " + invalid + "OutOfMemory.off: "); // then assimp's words
+    const QString missing = QStringLiteral("/nonexistent/quorvane-render");
+    QTest::newRow("picture without the guard")
+        << QString() << missing
+        << QStringLiteral("No se pudo importar el modelo.\n\nNo se puede ejecutar %1, el programa que lee con "
+                          "seguridad el contenido de otras personas: sin él, ese contenido no se abre ni se importa. "
+                          "Vuelva a instalar Quorvane.")
+               .arg(missing);
+}
+
+void TestAuthorLibrary::importFailureSaysWhy()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, guard);
+    QFETCH(QString, text);
+    if (source.isEmpty())
+        source = picture(m_tmp.filePath(QStringLiteral("why")), QStringLiteral("foto.png"), Qt::green);
+    if (!guard.isEmpty())
+        qputenv("QUORVANE_RENDER", guard.toUtf8());
+    auto w = window();
+    DialogAnswers catcher;
+    w->importChosenFiles({source});
+    qunsetenv("QUORVANE_RENDER");
+    QCOMPARE(catcher.titles, QStringList{QStringLiteral("Error")});
+    QVERIFY2(catcher.texts.first().startsWith(text), qPrintable(catcher.texts.first()));
+    QVERIFY(QDir(m_import).isEmpty());
     QVERIFY(w->isVisible());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 void TestAuthorLibrary::importShowsProgressAndStopsBetweenFiles()
