@@ -52,6 +52,10 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded at run time with dlopen, so dpkg-shlibdeps cannot see it, yet needed: the 3DS import reads texture
+# names with lib3ds 1.3 (lib3ds-1.so.3), kept apart from the other lib3ds inside OSG's 3DS plug-in. Added to
+# what dpkg-shlibdeps finds.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "lib3ds-1-3")
 # Loaded at run time, not linked: the picture readers for textures beyond the core formats; the desktop's
 # opener of PDFs and web pages; a font with Chinese glyphs; the toolkit's own translations.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins, xdg-utils, fonts-wqy-zenhei, qt6-translations-l10n")

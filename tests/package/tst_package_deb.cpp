@@ -77,11 +77,14 @@ void TestPackageDeb::controlFile()
     QVERIFY(field(QStringLiteral("Description"))
                 .startsWith(QLatin1String("augmented reality on printed square markers\n")));
 
-    // The runtime libraries the programs link, found by dpkg-shlibdeps; never a development package.
+    // The runtime libraries the programs link, found by dpkg-shlibdeps, and those they load themselves; never
+    // a development package.
     const QStringList depends = packageNames(field(QStringLiteral("Depends")));
     for (const char* needed : {"libc6", "libqt6widgets6", "libqt6openglwidgets6", "libqt6network6", "libqt6httpserver6",
                                "libopenscenegraph161", "libassimp5", "libopencv-videoio406", "libopencv-imgproc406",
-                               "libqrencode4", "zlib1g"})
+                               "libqrencode4", "zlib1g",
+                               // not linked but loaded with dlopen, where dpkg-shlibdeps cannot see it: the 3DS import
+                               "lib3ds-1-3"})
         QVERIFY2(depends.contains(QLatin1String(needed)), needed);
     for (const QString& name : depends)
         QVERIFY2(!name.endsWith(QLatin1String("-dev")), qPrintable(name));
