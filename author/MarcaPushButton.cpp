@@ -1,5 +1,6 @@
 #include "MarcaPushButton.h"
 
+#include "MarkerBoard.h"
 #include "ModelDragPayload.h"
 #include "SmallPicture.h"
 
@@ -39,38 +40,50 @@ bool MarcaPushButton::setSheetFile(const QString& path)
     return true;
 }
 
-void MarcaPushButton::setAssociation(const QString& mainFile, const QString& thumbnailFile, const QString& modelFile)
+void MarcaPushButton::setBoard(const quorvane::MarkerBoard* board, int marker)
 {
-    m_mainFile = mainFile;
-    m_thumbnailFile = thumbnailFile;
-    m_modelFile = modelFile;
-    m_iconPreview = QPixmap::fromImage(quorvane::readSmallPicture(thumbnailFile));
-    m_loaded = true;
-    setToolTip(modelFile);
+    m_board = board;
+    m_marker = marker;
+    refresh();
+}
+
+const QString& MarcaPushButton::mainFile() const
+{
+    static const QString none;
+    return m_board ? m_board->contentFile(m_marker) : none;
+}
+
+const QString& MarcaPushButton::thumbnailFile() const
+{
+    static const QString none;
+    return m_board ? m_board->thumbnailFile(m_marker) : none;
+}
+
+const QString& MarcaPushButton::modelFile() const
+{
+    static const QString none;
+    return m_board ? m_board->modelFile(m_marker) : none;
+}
+
+bool MarcaPushButton::loaded() const
+{
+    return m_board && m_board->isLoaded(m_marker);
+}
+
+void MarcaPushButton::refresh()
+{
+    if (!loaded()) {
+        m_iconPreview = QPixmap();
+        setToolTip(QString());
+        showPicture(Shown::Normal);
+        return;
+    }
+    // The entry's own picture when it came by a drop; the model's thumbnail when it came with a scene.
+    m_iconPreview = modelFile() == m_droppedModelFile && !m_droppedPreview.isNull()
+                        ? m_droppedPreview
+                        : QPixmap::fromImage(quorvane::readSmallPicture(thumbnailFile()));
+    setToolTip(modelFile());
     showPicture(Shown::Loaded);
-}
-
-void MarcaPushButton::clearAssociation()
-{
-    m_loaded = false;
-    m_mainFile.clear();
-    m_thumbnailFile.clear();
-    m_modelFile.clear();
-    m_iconPreview = QPixmap();
-    setToolTip(QString());
-    showPicture(Shown::Normal);
-}
-
-void MarcaPushButton::setContentFiles(const QString& mainFile, const QString& thumbnailFile)
-{
-    m_mainFile = mainFile;
-    m_thumbnailFile = thumbnailFile;
-}
-
-void MarcaPushButton::keepModelFile(const QString& modelFile)
-{
-    clearAssociation();
-    m_modelFile = modelFile;
 }
 
 void MarcaPushButton::imprimirMarca()
@@ -94,13 +107,13 @@ void MarcaPushButton::showPicture(Shown which)
 void MarcaPushButton::enterEvent(QEnterEvent* event)
 {
     QPushButton::enterEvent(event);
-    showPicture(m_loaded ? Shown::Preview : Shown::Normal);
+    showPicture(loaded() ? Shown::Preview : Shown::Normal);
 }
 
 void MarcaPushButton::leaveEvent(QEvent* event)
 {
     QPushButton::leaveEvent(event);
-    showPicture(m_loaded ? Shown::Loaded : Shown::Normal);
+    showPicture(loaded() ? Shown::Loaded : Shown::Normal);
 }
 
 void MarcaPushButton::dragEnterEvent(QDragEnterEvent* event)
@@ -127,13 +140,8 @@ void MarcaPushButton::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    m_loaded = true;
-    m_iconPreview = payload.preview;
-    m_mainFile = payload.mainFile;
-    m_modelFile = payload.modelFile;
-    m_thumbnailFile = payload.thumbnailFile;
-    showPicture(Shown::Loaded);
-    setToolTip(m_modelFile);
+    m_droppedPreview = payload.preview;
+    m_droppedModelFile = payload.modelFile;
     event->acceptProposedAction();
     emit dropAccepted(this);
 }

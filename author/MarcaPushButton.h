@@ -1,10 +1,14 @@
-// One marker's button in the marker panel: shows the printed marker, takes library entries dropped
-// on it, and remembers which model file is on its marker (what a saved scene stores).
+// One marker's button in the marker panel: shows the printed marker and what the marker board holds on
+// it, and takes library entries dropped on it (the window hands them to the board).
 #pragma once
 
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
+
+namespace quorvane {
+class MarkerBoard;
+}
 
 class MarcaPushButton : public QPushButton
 {
@@ -18,20 +22,19 @@ public:
     void setMarkerIcons(const QString& normalPicture, const QString& loadedPicture);
     // Remembers the marker's printable sheet when the file exists; false otherwise.
     bool setSheetFile(const QString& path);
-    // Content restored from a scene: its unpacked file, thumbnail and library model file.
-    void setAssociation(const QString& mainFile, const QString& thumbnailFile, const QString& modelFile);
-    void clearAssociation();
-    // Where the associated content was unpacked again; the association and pictures stay.
-    void setContentFiles(const QString& mainFile, const QString& thumbnailFile);
-    // A scene's model file that could not be opened: the marker stays empty, but saving the scene
-    // again keeps the reference, so a scene opened on another machine loses nothing.
-    void keepModelFile(const QString& modelFile);
+    // The board whose marker this button shows (not owned).
+    void setBoard(const quorvane::MarkerBoard* board, int marker);
+    // Shows the board's association of the marker again (after it changed).
+    void refresh();
+    // The model file of the last drop taken, for the window to put on the marker.
+    const QString& droppedModelFile() const { return m_droppedModelFile; }
 
-    const QString& mainFile() const { return m_mainFile; }
-    const QString& thumbnailFile() const { return m_thumbnailFile; }
-    const QString& modelFile() const { return m_modelFile; }
+    // What the board holds on this marker.
+    const QString& mainFile() const;
+    const QString& thumbnailFile() const;
+    const QString& modelFile() const;
+    bool loaded() const;
     const QString& sheetPath() const { return m_sheetPath; }
-    bool loaded() const { return m_loaded; }
     Shown shown() const { return m_shown; }
     const QPixmap& previewPicture() const { return m_iconPreview; }
 
@@ -55,10 +58,10 @@ private:
     QPixmap m_iconNormal;
     QPixmap m_iconLoaded;
     QPixmap m_iconPreview;
-    QString m_mainFile;
-    QString m_thumbnailFile;
-    QString m_modelFile;
+    QPixmap m_droppedPreview;
+    QString m_droppedModelFile;
     QString m_sheetPath;
-    bool m_loaded = false;
+    const quorvane::MarkerBoard* m_board = nullptr;
+    int m_marker = -1;
     Shown m_shown = Shown::Normal;
 };

@@ -3,6 +3,7 @@
 #include "ui_Quorvane.h"
 
 #include "LibraryScanner.h"
+#include "MarkerBoard.h"
 #include "MarcaPushButton.h"
 #include "OnlineHooks.h"
 #include "PlatformPaths.h"
@@ -90,6 +91,10 @@ Quorvane::Quorvane(QWidget* parent, Qt::WindowFlags flags, const QStringList& ar
 
     view = new quorvane::ViewerWidget(false, ui->actionInvertir->isChecked(), this);
     replacePlaceholder(ui->verticalLayout_frame3, view);
+    board = new quorvane::MarkerBoard(this);
+    boardDisplay = std::make_unique<quorvane::ViewMarkerDisplay>(*view);
+    board->setDisplay(boardDisplay.get());
+    connectBoard();
     // Tracking in poor light, far and steep, unless the user wants the classic pass alone.
     ui->actionDeteccion_mejorada->setChecked(settings->value(QStringLiteral("trackerFallback"), true).toBool());
     view->setTrackerFallback(ui->actionDeteccion_mejorada->isChecked());
@@ -124,6 +129,8 @@ Quorvane::~Quorvane()
     settings.reset();
     machineSettings.reset();
     videoSource.reset();
+    board->setDisplay(nullptr);
+    boardDisplay.reset();
     delete view;
     view = nullptr;
     delete ui;

@@ -1,7 +1,7 @@
 // The main window of Quorvane Author.
 #pragma once
 
-#include "WindowScene.h"
+#include "ViewMarkerDisplay.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -20,6 +20,7 @@ class QTimer;
 namespace quorvane {
 enum class ExportTarget;
 class LibraryScanner;
+class MarkerBoard;
 class MarkerContent;
 class ViewerWidget;
 } // namespace quorvane
@@ -64,6 +65,8 @@ public:
     int selectedMarker() const;
     MarcaPushButton* selectedButton() const;
     const quorvane::MarkerButtons& markerButtons() const { return markerButtons_; }
+    // What is on the markers; the panel and the view show it.
+    quorvane::MarkerBoard& markerBoard() const { return *board; }
 
     // The model library.
     myListWidget* libraryWidget() const { return libraryList; }
@@ -148,12 +151,12 @@ private:
     void setupMarkerPanel();
     void connectMarkerPanel();
     void setupLibraryList();
-    // The content slot of the selected marker; none without a selection.
-    quorvane::MarkerContent* selectedContent() const;
     // Moves the selected marker's content by one step along an axis (content units).
     void moveSelected(float dx, float dy, float dz);
     // Shows the controls' values without applying them back to the content.
     void showControls(const std::array<float, 3>& angles, float scale);
+    // The board's changes, shown on the panel.
+    void connectBoard();
     // Asks for a scene file and saves it there; false when no file was chosen or writing failed.
     bool guardarEscena();
     void setLanguage(const QString& value, const QString& title, const QString& text);
@@ -185,6 +188,8 @@ private:
     int lastViewWidth = 0;
     int lastViewHeight = 0;
 
+    quorvane::MarkerBoard* board = nullptr;
+    std::unique_ptr<quorvane::ViewMarkerDisplay> boardDisplay;
     quorvane::MarkerButtons markerButtons_{};
     myListWidget* libraryList = nullptr;
     quorvane::LibraryScanner* libraryScanner = nullptr;

@@ -5,13 +5,12 @@
 #include "ui_Quorvane.h"
 
 #include "Archive.h"
-#include "MarcaPushButton.h"
+#include "MarkerBoard.h"
 #include "Messages.h"
 #include "OnlineHooks.h"
 #include "OverrideCursor.h"
 #include "SceneExport.h"
 #include "ViewerWidget.h"
-#include "WindowScene.h"
 #include "aboutDlg.h"
 #include "etiquetasInfoDlg.h"
 #include "exportarEscenaDlg.h"
@@ -36,12 +35,9 @@ void Quorvane::runExportDialog(quorvane::ExportTarget target)
     const bool mobile = target == quorvane::ExportTarget::Mobile;
     bool shown = false;
     paused([&] {
-        const quorvane::Scene scene = quorvane::sceneFromWindow(*view, markerButtons_);
+        const quorvane::Scene& scene = board->scene();
         if (mobile) {
-            std::array<QString, quorvane::kMarkerCount> mainFiles;
-            for (int i = 0; i < quorvane::kMarkerCount; ++i)
-                mainFiles[size_t(i)] = markerButtons_[size_t(i)]->mainFile();
-            const QStringList refused = quorvane::modelsUnsuitableForMobile(scene, mainFiles);
+            const QStringList refused = quorvane::modelsUnsuitableForMobile(scene, board->contentFiles());
             if (!refused.isEmpty()) {
                 warn(quorvane::mobileRefusalMessage(
                     QApplication::translate("Quorvane", quorvane::messages::kMobileOnlyObj), refused));

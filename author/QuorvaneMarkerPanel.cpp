@@ -5,26 +5,15 @@
 #include "ui_Quorvane.h"
 
 #include "MarcaPushButton.h"
+#include "MarkerBoard.h"
 #include "MarkerCodes.h"
 #include "MarkerContent.h"
-#include "Model.h"
+#include "OverrideCursor.h"
 #include "PlatformPaths.h"
 #include "ViewerWidget.h"
 
-#include <QApplication>
-#include <QFileInfo>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QTimer>
-
-#include <cmath>
-
-namespace {
-
-// The size content is scaled to when it lands on a marker: the printed marker's side.
-constexpr float kMarkerTarget = 135.0f;
-
-} // namespace
 
 void Quorvane::setupMarkerPanel()
 {
@@ -46,7 +35,9 @@ void Quorvane::connectMarkerPanel()
 {
     for (MarcaPushButton* b : markerButtons_) {
         connect(b, &MarcaPushButton::dropAccepted, this, &Quorvane::nuevaAsociacionMarcaModeloSLOT);
-        connect(b, &QPushButton::clicked, this, &Quorvane::updateControlesMarcaSeleccionada);
+        connect(b, &QPushButton::clicked, this, [this, b] {
+            board->select(int(std::find(markerButtons_.begin(), markerButtons_.end(), b) - markerButtons_.begin()));
+        });
     }
     connect(ui->btn_borrarSeleccionada, &QPushButton::clicked, this, &Quorvane::borrarMarcaSeleccionada);
     connect(ui->btn_borrarTodas, &QPushButton::clicked, this, &Quorvane::borrarMarcaTodas);
@@ -71,6 +62,28 @@ void Quorvane::connectMarkerPanel()
     connect(ui->btn_Stop, &QPushButton::clicked, this, &Quorvane::onAnimacionStop);
 }
 
+void Quorvane::connectBoard()
+{
+    for (int n = 0; n < quorvane::kMarkerCount; ++n)
+        markerButtons_[size_t(n)]->setBoard(board, n);
+    connect(board, &quorvane::MarkerBoard::associationChanged, this,
+            [this](int n) { markerButtons_[size_t(n)]->refresh(); });
+    connect(board, &quorvane::MarkerBoard::selectionChanged, this, [this](int n) {
+        if (MarcaPushButton* b = markerButton(n))
+            b->setChecked(true);
+        updateControlesMarcaSeleccionada();
+    });
+    connect(board, &quorvane::MarkerBoard::transformChanged, this, [this](int n) {
+        if (n == selectedMarker())
+            updateControlesMarcaSeleccionada();
+    });
+    // Labels are edited in the view, which shows them already; the board keeps what the scene saves.
+    connect(view, &quorvane::ViewerWidget::labelsEdited, this, [this](int n) {
+        if (const quorvane::MarkerContent* slot = view->slot(n))
+            board->takeLabels(n, slot->record().labels);
+    });
+}
+
 MarcaPushButton* Quorvane::markerButton(int n) const
 {
     return n >= 0 && n < quorvane::kMarkerCount ? markerButtons_[size_t(n)] : nullptr;
@@ -78,10 +91,7 @@ MarcaPushButton* Quorvane::markerButton(int n) const
 
 int Quorvane::selectedMarker() const
 {
-    for (int n = 0; n < quorvane::kMarkerCount; ++n)
-        if (markerButtons_[size_t(n)]->isChecked())
-            return n;
-    return -1;
+    return board->selected();
 }
 
 MarcaPushButton* Quorvane::selectedButton() const
@@ -89,44 +99,15 @@ MarcaPushButton* Quorvane::selectedButton() const
     return markerButton(selectedMarker());
 }
 
-quorvane::MarkerContent* Quorvane::selectedContent() const
-{
-    const int n = selectedMarker();
-    return n >= 0 && view ? view->slot(n) : nullptr;
-}
-
 void Quorvane::nuevaAsociacionMarcaModeloSLOT(MarcaPushButton* button)
 {
-    QApplication::processEvents();
-    if (!button)
+    const int n = int(std::find(markerButtons_.begin(), markerButtons_.end(), button) - markerButtons_.begin());
+    if (!quorvane::MarkerBoard::isMarker(n))
         return;
-    button->setChecked(true);
-    int n = -1;
-    for (int i = 0; i < quorvane::kMarkerCount; ++i)
-        if (markerButtons_[size_t(i)] == button)
-            n = i;
-    if (n >= 0 && view) {
-        // The library lists models without unpacking them: the content is unpacked now, into the
-        // temporary folder (another model of the same name may have been there before).
-        quorvane::Model_v0_0 model;
-        if (QFileInfo(button->modelFile()).isFile() && model.load(button->modelFile()))
-            button->setContentFiles(model.mainFile, model.thumbnailFile);
-        else
-            button->setContentFiles(QString(), QString());
-        if (QFileInfo::exists(button->mainFile())) {
-            // The path is used as it is: lower-casing it, as on a case-blind disk, would lose files here.
-            QString content = button->mainFile();
-            content.replace(QLatin1Char('\\'), QLatin1Char('/'));
-            setCursor(Qt::WaitCursor);
-            QApplication::processEvents();
-            view->setMarkerContent(n, content);
-            setCursor(Qt::ArrowCursor);
-            QApplication::processEvents();
-        }
-        if (quorvane::MarkerContent* slot = view->slot(n))
-            slot->autoScale(kMarkerTarget);
+    {
+        const quorvane::OverrideCursor wait(Qt::WaitCursor);
+        board->associate(n, button->droppedModelFile());
     }
-    updateControlesMarcaSeleccionada();
     // Offered once the drop has finished: a modal dialog inside the drop would hold the drag open.
     QTimer::singleShot(0, this, [this] { showLabelsInfo(false); });
 }
@@ -145,49 +126,32 @@ void Quorvane::showControls(const std::array<float, 3>& angles, float scale)
 void Quorvane::updateControlesMarcaSeleccionada()
 {
     const int n = selectedMarker();
-    if (n < 0 || !view)
+    if (n < 0)
         return;
-    quorvane::MarkerContent* slot = view->slot(n);
+    const quorvane::MarkerContent* slot = view ? view->slot(n) : nullptr;
     const bool animated = slot && slot->animationCount() > 0;
     ui->btn_Play->setEnabled(animated);
     ui->btn_Stop->setEnabled(animated);
-    std::array<float, 3> angles{0.0f, 0.0f, 0.0f};
-    float scale = 1.0f;
-    if (slot) {
-        angles = slot->rotationAngles();
-        scale = slot->scale();
-    }
-    if (!slot || scale > 0.0f)
-        showControls(angles, scale);
-    for (int i = 0; i < view->slotCount(); ++i)
-        view->slot(i)->setSelected(i == n);
-    view->update();
+    const quorvane::MarkerRecord& r = board->record(n);
+    if (r.scale > 0.0f)
+        showControls(r.rotation, r.scale);
 }
 
 void Quorvane::borrarMarcaSeleccionada()
 {
-    const int n = selectedMarker();
-    if (n >= 0) {
-        view->resetMarker(n);
-        markerButtons_[size_t(n)]->clearAssociation();
-    }
+    board->clear(selectedMarker());
     updateControlesMarcaSeleccionada();
 }
 
 void Quorvane::borrarMarcaTodas()
 {
-    view->resetAllMarkers();
-    for (MarcaPushButton* b : markerButtons_)
-        b->clearAssociation();
+    board->clearAll();
     updateControlesMarcaSeleccionada();
 }
 
 void Quorvane::borrarMarcaIndice(int n)
 {
-    if (static_cast<unsigned>(n) >= static_cast<unsigned>(quorvane::kMarkerCount))
-        return;
-    view->resetMarker(n);
-    markerButtons_[size_t(n)]->clearAssociation();
+    board->clear(n);
 }
 
 void Quorvane::imprimirMarcaSeleccionada()
@@ -203,20 +167,13 @@ void Quorvane::escalaModelo(int value)
 
 void Quorvane::escalaModelo(double value)
 {
-    const int n = selectedMarker();
-    if (n < 0)
-        return;
-    view->setMarkerScale(n, static_cast<float>(value));
-    view->update();
+    board->setScale(selectedMarker(), static_cast<float>(value));
 }
 
 void Quorvane::rotaModelo1(int)
 {
-    const int n = selectedMarker();
-    if (n < 0)
-        return;
-    view->setMarkerRotation(n, ui->dial_1->value(), ui->dial_2->value(), ui->dial_3->value());
-    view->update();
+    board->setRotation(selectedMarker(),
+                       {float(ui->dial_1->value()), float(ui->dial_2->value()), float(ui->dial_3->value())});
 }
 
 void Quorvane::rotaModelo2(int value)
@@ -231,10 +188,7 @@ void Quorvane::rotaModelo3(int value)
 
 void Quorvane::moveSelected(float dx, float dy, float dz)
 {
-    if (const int n = selectedMarker(); n >= 0) {
-        view->translateMarkerContent(n, dx, dy, dz);
-        view->update();
-    }
+    board->translate(selectedMarker(), dx, dy, dz);
 }
 
 void Quorvane::posicionModelo1_up()
@@ -269,61 +223,37 @@ void Quorvane::posicionModelo1_right()
 
 void Quorvane::resetPosicion()
 {
-    if (quorvane::MarkerContent* slot = selectedContent()) {
-        slot->resetPosition();
-        view->update();
-    }
+    board->resetPosition(selectedMarker());
 }
 
 void Quorvane::autoTrasladarModeloSeleccionado()
 {
-    if (quorvane::MarkerContent* slot = selectedContent()) {
-        slot->autoTranslate();
-        view->update();
-    }
+    board->standOnMarker(selectedMarker());
 }
 
 void Quorvane::resetEscala()
 {
-    quorvane::MarkerContent* slot = selectedContent();
-    if (!slot)
-        return;
-    ui->doubleSpinBox_scale->setValue(1.0);
-    slot->resetScale();
-    view->update();
+    board->resetScale(selectedMarker());
 }
 
 void Quorvane::autoEscalarModeloSeleccionado()
 {
-    quorvane::MarkerContent* slot = selectedContent();
-    if (!slot)
-        return;
-    slot->autoScale(kMarkerTarget);
-    const QSignalBlocker blocker(ui->doubleSpinBox_scale);
-    ui->doubleSpinBox_scale->setValue(slot->scale());
-    view->update();
+    board->fitToMarker(selectedMarker());
 }
 
 void Quorvane::resetRotacion()
 {
-    quorvane::MarkerContent* slot = selectedContent();
-    if (!slot)
-        return;
-    ui->dial_1->setValue(0);
-    ui->dial_2->setValue(0);
-    ui->dial_3->setValue(0);
-    slot->resetRotation();
-    view->update();
+    board->resetRotation(selectedMarker());
 }
 
 void Quorvane::onAnimacionPlay()
 {
-    if (quorvane::MarkerContent* slot = selectedContent())
+    if (quorvane::MarkerContent* slot = view->slot(selectedMarker()))
         slot->playAnimation(0);
 }
 
 void Quorvane::onAnimacionStop()
 {
-    if (quorvane::MarkerContent* slot = selectedContent())
+    if (quorvane::MarkerContent* slot = view->slot(selectedMarker()))
         slot->stopAnimation(0);
 }

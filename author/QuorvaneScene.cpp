@@ -4,12 +4,11 @@
 
 #include "ui_Quorvane.h"
 
-#include "MarcaPushButton.h"
+#include "MarkerBoard.h"
 #include "Messages.h"
 #include "OverrideCursor.h"
 #include "Scene.h"
 #include "ViewerWidget.h"
-#include "WindowScene.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -45,7 +44,7 @@ bool Quorvane::saveSceneFile(const QString& path)
     paused([&] {
         {
             const quorvane::OverrideCursor wait(Qt::WaitCursor);
-            saved = quorvane::writeSceneFile(quorvane::sceneFromWindow(*view, markerButtons_), path);
+            saved = quorvane::writeSceneFile(board->scene(), path);
         }
         if (!saved)
             warn(QApplication::translate("Quorvane", quorvane::messages::kCannotOpenForWriting).arg(path));
@@ -73,17 +72,12 @@ bool Quorvane::openSceneFile(const QString& path)
             const quorvane::OverrideCursor wait(Qt::WaitCursor);
             quorvane::Scene scene;
             status = quorvane::readSceneFile(path, &scene);
-            if (status != SceneReadStatus::CannotOpen) {
-                view->resetAllMarkers();
-                for (MarcaPushButton* b : markerButtons_)
-                    b->clearAssociation();
-                if (status == SceneReadStatus::Ok) {
-                    quorvane::WindowSceneApplier applier(*view, markerButtons_);
-                    quorvane::applyScene(scene, applier);
-                    missing = applier.missingModels();
-                }
-                updateControlesMarcaSeleccionada();
-            }
+            // A scene of another version is not read: the markers are emptied all the same.
+            if (status == SceneReadStatus::Ok)
+                missing = board->setScene(scene);
+            else if (status == SceneReadStatus::UnsupportedVersion)
+                board->clearAll();
+            updateControlesMarcaSeleccionada();
         }
         if (status == SceneReadStatus::CannotOpen)
             warn(QApplication::translate("Quorvane", quorvane::messages::kCannotOpenForReading).arg(path));
@@ -98,9 +92,7 @@ bool Quorvane::openSceneFile(const QString& path)
 
 void Quorvane::closeEvent(QCloseEvent* event)
 {
-    bool assigned = false;
-    for (const MarcaPushButton* b : markerButtons_)
-        assigned = assigned || !b->mainFile().isEmpty();
+    const bool assigned = board->hasContent();
     if (!assigned) {
         event->accept();
         return;

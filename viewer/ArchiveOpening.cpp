@@ -1,5 +1,6 @@
 #include "ArchiveOpening.h"
 
+#include "GuardedProcess.h"
 #include "Messages.h"
 #include "SmallPicture.h"
 
@@ -27,7 +28,7 @@ bool isViewerArchiveName(const QString& path)
            suffix.compare(QLatin1String("qvx"), Qt::CaseInsensitive) == 0;
 }
 
-ViewerSceneOpening openViewerScene(const QString& path, ViewerSceneTarget& target)
+ViewerSceneOpening openViewerScene(const QString& path, SceneTarget& target)
 {
     ViewerSceneOpening result;
     if (!isViewerArchiveName(path))
@@ -46,21 +47,21 @@ ViewerSceneOpening openViewerScene(const QString& path, ViewerSceneTarget& targe
     if (opened.hasLogo)
         result.logo = readSmallPicture(opened.logoPng);
 
-    // The target puts content files on the markers: only what unpacked is named (a model whose content
-    // could not be inflated still loads, without its content file).
-    Scene scene = opened.scene;
-    QStringList contentFiles;
+    // Only what unpacked is shown (a model whose content could not be inflated still loads, without its
+    // content file).
+    ContentFiles contents;
     for (int i = 0; i < kMarkerCount; ++i) {
         const QString& content = opened.contentFiles[size_t(i)];
-        scene.markers[size_t(i)].modelFile = QFileInfo(content).isFile() ? content : QString();
-        if (!scene.markers[size_t(i)].modelFile.isEmpty())
-            contentFiles << content;
+        if (QFileInfo(content).isFile())
+            contents[size_t(i)] = content;
     }
-    target.prepare(contentFiles);
-    applyScene(scene, target);
+    applyScene(opened.scene, contents, target);
     for (int marker : result.usedMarkers) {
-        if (!target.showsContent(marker))
-            result.emptyMarkers.append(marker);
+        if (target.showsContent(marker))
+            continue;
+        result.emptyMarkers.append(marker);
+        if (const QString why = guardRefusal(opened.contentFiles[size_t(marker)]); !why.isEmpty())
+            result.reasons.insert(marker, why);
     }
     return result;
 }
@@ -94,6 +95,15 @@ QString openingProblems(const QString& path, const ViewerSceneOpening& opening)
     else if (opening.emptyMarkers.size() > 1)
         details << QCoreApplication::translate("QuorvaneViewer", "No se pudo mostrar el contenido de las marcas %1.")
                        .arg(markerList(opening.emptyMarkers));
+    // Why: once when every empty marker has the same reason (a guard that cannot be started), else by marker.
+    const QStringList reasons = opening.reasons.values();
+    if (!reasons.isEmpty() && reasons.size() == opening.emptyMarkers.size() &&
+        reasons.count(reasons.first()) == reasons.size()) {
+        details << QCoreApplication::translate("QuorvaneViewer", "Motivo: %1").arg(reasons.first());
+    } else {
+        for (auto it = opening.reasons.constBegin(); it != opening.reasons.constEnd(); ++it)
+            details << QCoreApplication::translate("QuorvaneViewer", "Marca %1: %2").arg(it.key()).arg(it.value());
+    }
     if (details.isEmpty())
         return QString();
     return QCoreApplication::translate("QuorvaneViewer", "No se pudo abrir toda la escena %1.").arg(path) +

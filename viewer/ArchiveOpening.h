@@ -9,21 +9,11 @@
 
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
 namespace quorvane {
-
-// Where the scene goes. applyModel gets the unpacked content file in `record.modelFile` (empty for a marker
-// without one); afterwards showsContent tells whether the marker ended up showing it.
-class ViewerSceneTarget : public SceneApplier
-{
-public:
-    virtual bool showsContent(int marker) const = 0;
-    // Called once with every content file of the scene before the first is applied (the view checks the
-    // models together, in one guarded process).
-    virtual void prepare(const QStringList& contentFiles) { Q_UNUSED(contentFiles); }
-};
 
 struct ViewerSceneOpening
 {
@@ -35,6 +25,8 @@ struct ViewerSceneOpening
     // because their model could not be unpacked, loaded or shown.
     QList<int> usedMarkers;
     QList<int> emptyMarkers;
+    // Why an empty marker's content was refused (translated), where the guard said so (GuardedProcess.h).
+    QMap<int, QString> reasons;
     bool hasLogo = false; // the archive carries a logo (magic present)
     QImage logo;          // the logo picture; null when there is none or it is no picture
 };
@@ -43,11 +35,11 @@ struct ViewerSceneOpening
 // between systems that differ in that).
 bool isViewerArchiveName(const QString& path);
 
-// Opens the archive and applies its scene to `target`: for every marker in order its content (when its
-// model unpacked), its labels (format 2) and its transform. ".qvx2" names are read as format 2, ".qvx"
-// as format 1; any other name is Ignored and nothing happens. CannotOpen and ProcessingError apply
-// nothing.
-ViewerSceneOpening openViewerScene(const QString& path, ViewerSceneTarget& target);
+// Opens the archive and applies its scene to `target`: for every marker in order its content file (when its
+// model unpacked; the record keeps its archive record name), its labels (format 2) and its transform. ".qvx2" names are
+// read as format 2, ".qvx" as format 1; any other name is Ignored and nothing happens. CannotOpen and ProcessingError
+// apply nothing.
+ViewerSceneOpening openViewerScene(const QString& path, SceneTarget& target);
 
 // The one warning for an opening (translated, context "QuorvaneViewer"), or an empty string when the
 // whole scene opened.

@@ -214,7 +214,7 @@ void QuorvaneViewer::cargarEscenaExportadaSLOT(QString filenameQVX)
         logo = QImage();
         view->resetAllMarkers();
         view->clearLogo();
-        quorvane::ViewSceneTarget target(*view);
+        quorvane::ViewSceneTarget target(*view, true);
         opening = quorvane::openViewerScene(filenameQVX, target);
         if (opening.status == quorvane::ViewerOpenStatus::Opened) {
             usedMarkers = opening.usedMarkers;

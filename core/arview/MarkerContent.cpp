@@ -331,27 +331,39 @@ bool MarkerContent::contentBox(osg::BoundingBox& box) const
     return box.valid();
 }
 
-void MarkerContent::autoScale(float target)
+float MarkerContent::fittingScale(float target) const
 {
     osg::BoundingBox box;
     if (!contentBox(box))
-        return;
+        return 0.0f;
     const double dx = box.xMax() - box.xMin(), dy = box.yMax() - box.yMin(), dz = box.zMax() - box.zMin();
     const double r = std::sqrt((dx * dx + dy * dy + dz * dz) * 0.25);
-    // Content without extent has no size to fit: leave its scale alone.
+    // Content without extent has no size to fit.
     if (!(r > 0.0) || !std::isfinite(r))
-        return;
-    const auto f = static_cast<float>((target / r) / 1.1518735885620117);
-    setScale(f, f, f);
+        return 0.0f;
+    return static_cast<float>((target / r) / 1.1518735885620117);
+}
+
+void MarkerContent::autoScale(float target)
+{
+    if (const float f = fittingScale(target); f > 0.0f)
+        setScale(f, f, f);
+}
+
+bool MarkerContent::standingOffset(std::array<float, 3>* offset) const
+{
+    osg::BoundingBox box;
+    if (!contentBox(box))
+        return false;
+    *offset = {-(box.xMin() + box.xMax()) / 2.0f, (box.yMin() + box.yMax()) / 2.0f, box.zMin()};
+    return true;
 }
 
 void MarkerContent::autoTranslate()
 {
-    osg::BoundingBox box;
-    if (!contentBox(box))
-        return;
-    m_mtxExtTra->setMatrix(
-        osg::Matrix::translate(-(box.xMin() + box.xMax()) / 2.0f, (box.yMin() + box.yMax()) / 2.0f, box.zMin()));
+    std::array<float, 3> t{};
+    if (standingOffset(&t))
+        m_mtxExtTra->setMatrix(osg::Matrix::translate(t[0], t[1], t[2]));
 }
 
 int MarkerContent::animationCount() const
@@ -421,6 +433,71 @@ Label3d* MarkerContent::findLabel(unsigned int id) const
         if (l->id() == id)
             return l.get();
     return nullptr;
+}
+
+} // namespace quorvane
+
+namespace quorvane {
+
+namespace {
+
+std::array<float, 4> colourOf(const osg::Vec4& c)
+{
+    return {c.r(), c.g(), c.b(), c.a()};
+}
+
+osg::Vec4 vec4Of(const std::array<float, 4>& c)
+{
+    return {c[0], c[1], c[2], c[3]};
+}
+
+} // namespace
+
+MarkerRecord MarkerContent::record() const
+{
+    MarkerRecord r;
+    r.rotation = m_rotation;
+    const osg::Vec3d t = m_mtxExtTra->getMatrix().getTrans();
+    r.translation = {float(t.x()), float(t.y()), float(t.z())};
+    r.scale = scale();
+    for (const Label3d* l : labels()) {
+        Label label;
+        label.text = QString::fromStdString(l->textUtf8());
+        label.fontColor = colourOf(l->fontColor());
+        label.backgroundColor = colourOf(l->backgroundColor());
+        label.anchor = {l->anchor().x(), l->anchor().y(), l->anchor().z()};
+        label.distance = l->distance();
+        label.angle = l->angle();
+        label.characterSize = l->size();
+        r.labels.append(label);
+    }
+    return r;
+}
+
+void MarkerContent::applyRecord(const MarkerRecord& record)
+{
+    applyLabels(record.labels);
+    applyTransform(record);
+}
+
+void MarkerContent::applyTransform(const MarkerRecord& record)
+{
+    const auto& r = record.rotation;
+    const auto& t = record.translation;
+    setRotation(r[0], r[1], r[2]);
+    m_mtxExtTra->setMatrix(osg::Matrix::translate(t[0], t[1], t[2]));
+    setScale(record.scale, record.scale, record.scale);
+}
+
+void MarkerContent::applyLabels(const QList<Label>& labels)
+{
+    for (Label3d* old : this->labels())
+        removeLabel(old);
+    for (const Label& l : labels) {
+        // Anchors are in the content's own units, as scenes store them.
+        addLabelAtAnchor(l.text.toStdString(), vec4Of(l.fontColor), vec4Of(l.backgroundColor),
+                         osg::Vec3(l.anchor[0], l.anchor[1], l.anchor[2]), l.distance, l.angle, l.characterSize);
+    }
 }
 
 } // namespace quorvane

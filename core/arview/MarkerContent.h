@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Label3d.h"
+#include "Scene.h"
 
 #include <osg/Group>
 #include <osg/Image>
@@ -91,8 +92,12 @@ public:
     void resetScale();
     // Scales the content so half its box diagonal becomes about target / 1.15.
     void autoScale(float target);
+    // That scale; 0 for content without extent.
+    float fittingScale(float target) const;
     // Centres the content on the marker with its lowest points on the marker's plane.
     void autoTranslate();
+    // That offset; false for content without extent.
+    bool standingOffset(std::array<float, 3>* offset) const;
     void setSelected(bool selected) { m_selected = selected; }
     bool isSelected() const { return m_selected; }
     const std::array<float, 3>& rotationAngles() const { return m_rotation; }
@@ -113,6 +118,14 @@ public:
     bool removeLabel(Label3d* label);
     std::vector<Label3d*> labels() const;
     Label3d* findLabel(unsigned int id) const;
+
+    // The slot as a scene stores it: rotation, translation, scale and labels (the record's model file is
+    // left empty: the slot knows only its content file).
+    MarkerRecord record() const;
+    // The record's labels (replacing the slot's), then its transform.
+    void applyRecord(const MarkerRecord& record);
+    void applyTransform(const MarkerRecord& record);
+    void applyLabels(const QList<Label>& labels);
 
     // True while a video is playing in this slot (a capture and its frame buffer exist).
     bool hasVideo() const { return m_video != nullptr && m_videoBuffer != nullptr; }

@@ -493,6 +493,11 @@ Label3d* ViewerWidget::addMarkerLabel(int n, const std::string& utf8, const osg:
 bool ViewerWidget::editLabel(Label3d* label)
 {
     MarkerContent* owner = label->owner();
+    int marker = -1;
+    for (int i = 0; i < slotCount(); ++i) {
+        if (slot(i) == owner)
+            marker = i;
+    }
     {
         Label3dPropertyDlg dialog(label, parentWidget());
         dialog.exec();
@@ -500,11 +505,13 @@ bool ViewerWidget::editLabel(Label3d* label)
         dialog.activateWindow();
     }
     const QString text = QString::fromUtf8(label->textUtf8().c_str());
-    if (!text.trimmed().isEmpty())
-        return true;
-    owner->removeLabel(label);
-    update();
-    return false;
+    const bool kept = !text.trimmed().isEmpty();
+    if (!kept) {
+        owner->removeLabel(label);
+        update();
+    }
+    emit labelsEdited(marker);
+    return kept;
 }
 
 bool ViewerWidget::editLabelById(unsigned int id)

@@ -100,6 +100,10 @@ public:
     void renderNow();
     osg::Image* backgroundImage() const { return m_backgroundImage.get(); }
 
+signals:
+    // The user added, changed or removed a label of marker n's content in the view.
+    void labelsEdited(int marker);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

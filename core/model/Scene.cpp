@@ -22,15 +22,16 @@ bool MarkerRecord::operator==(const MarkerRecord& o) const
            translation == o.translation && scale == o.scale && labels == o.labels;
 }
 
-void applyScene(const Scene& scene, SceneApplier& applier)
+void applyScene(const Scene& scene, const ContentFiles& contents, SceneTarget& target)
 {
-    for (int i = 0; i < kMarkerCount; ++i) {
-        const MarkerRecord& record = scene.markers[size_t(i)];
-        applier.applyModel(i, record);
-        for (const Label& label : record.labels)
-            applier.applyLabel(i, label);
-        applier.applyTransform(i, record);
+    QStringList files;
+    for (const QString& file : contents) {
+        if (!file.isEmpty())
+            files << file;
     }
+    target.prepare(files);
+    for (int i = 0; i < kMarkerCount; ++i)
+        target.applyMarker(i, contents[size_t(i)], scene.markers[size_t(i)]);
 }
 
 namespace detail {

@@ -13,6 +13,7 @@
 #include <QIODevice>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -56,19 +57,28 @@ struct Scene
     bool operator!=(const Scene& o) const { return !(*this == o); }
 };
 
-// Applying a scene to the view and the marker panel, marker by marker in index order, and within a
-// marker always: the model first, then each label in order, then the transform (the labels hang below
-// the content's offset transform, which the transform step replaces).
-class SceneApplier
+// The files the markers' models were unpacked to, by marker; empty for a marker without content.
+// Apart from MarkerRecord::modelFile, which names where the content came from (a library model file in
+// scene files, a record in archives).
+using ContentFiles = std::array<QString, kMarkerCount>;
+
+// Where a scene goes once its models are unpacked: the AR view in both programs, a recorder in tests.
+class SceneTarget
 {
 public:
-    virtual ~SceneApplier() = default;
-    virtual void applyModel(int marker, const MarkerRecord& record) = 0;
-    virtual void applyLabel(int marker, const Label& label) = 0;
-    virtual void applyTransform(int marker, const MarkerRecord& record) = 0;
+    virtual ~SceneTarget() = default;
+    // Every content file of the scene, once, before the first marker is applied (the view checks the
+    // models together, in one guarded process).
+    virtual void prepare(const QStringList& contentFiles) { Q_UNUSED(contentFiles); }
+    // One marker, in index order: its content file (empty: none), then the record's labels and transform
+    // (the labels hang below the content's offset transform, which the transform replaces).
+    virtual void applyMarker(int marker, const QString& contentFile, const MarkerRecord& record) = 0;
+    // Whether the marker ended up showing its content.
+    virtual bool showsContent(int marker) const = 0;
 };
 
-void applyScene(const Scene& scene, SceneApplier& applier);
+// prepare() with the non-empty content files, then applyMarker() for every marker in order.
+void applyScene(const Scene& scene, const ContentFiles& contents, SceneTarget& target);
 
 // ".qvs2" bytes of a scene.
 QByteArray sceneFileBytes(const Scene& scene);

@@ -4,8 +4,10 @@
 #include "AuthorTestUtil.h"
 #include "LibraryScanner.h"
 #include "MarcaPushButton.h"
+#include "MarkerBoard.h"
 #include "MarkerCodes.h"
 #include "MarkerContent.h"
+#include "ModelImporter.h"
 #include "DialogAnswers.h"
 #include "ModelDragPayload.h"
 #include "OpenedUrls.h"
@@ -86,7 +88,7 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<Quorvane> m_built;
-    QString m_magenta, m_green;
+    QString m_magenta, m_green, m_animated;
     trk::SynthFrame m_photo;
     QString m_photoFile;
 };
@@ -99,6 +101,11 @@ void TestAuthorMarkerPanel::initTestCase()
         testutil::pictureModel(m_dir.filePath(QStringLiteral("lib")), QStringLiteral("magenta"), QColor(255, 0, 255));
     m_green = testutil::pictureModel(m_dir.filePath(QStringLiteral("lib")), QStringLiteral("green"), QColor(0, 255, 0));
     QVERIFY(!m_magenta.isEmpty() && !m_green.isEmpty());
+    // An animated model, imported as the window imports it.
+    m_animated = m_dir.filePath(QStringLiteral("lib/animated.qmd"));
+    ModelImporter importer;
+    QVERIFY(
+        importer.importFile(QStringLiteral("/usr/share/assimp/models/Collada/box_nested_animation.dae"), m_animated));
     m_photoFile = m_dir.filePath(QStringLiteral("desk.png"));
     m_photo = testutil::markerPhoto(m_photoFile, {trk::PoseMarker(7, 700.0f, 20, 15, -10, -150, 0, 700.0f),
                                                   trk::PoseMarker(2, 700.0f, -10, 0, 20, 180, 20, 700.0f)});
@@ -412,8 +419,9 @@ void TestAuthorMarkerPanel::controlsActOnTheSelectedContent()
     Quorvane w;
     setUpWindow(w);
     ViewerWidget* v = w.viewWidget();
-    QVERIFY(v->setMarkerContent(5, testutil::contentFile(m_magenta)));
-    v->setMarkerScale(5, 2.0f);
+    MarkerBoard& board = w.markerBoard();
+    QVERIFY(board.associate(5, m_magenta));
+    board.setScale(5, 2.0f);
     w.markerButton(5)->click();
     QCOMPARE(w.selectedMarker(), 5);
     QCOMPARE(w.form()->doubleSpinBox_scale->value(), 2.0);
@@ -440,11 +448,12 @@ void TestAuthorMarkerPanel::selectionShowsTheContentsValues()
     ViewerWidget* v = w.viewWidget();
     auto* ui = w.form();
     // An animated model enables the animation buttons; a picture does not.
-    QVERIFY(v->setMarkerContent(1, QStringLiteral("/usr/share/assimp/models/Collada/box_nested_animation.dae")));
-    QVERIFY(v->setMarkerContent(2, testutil::contentFile(m_green)));
-    v->setMarkerRotation(1, 10.7f, 20.2f, 300.9f);
-    v->setMarkerScale(1, 0.0000004f); // below what the box can show
-    v->setMarkerScale(2, 3.25f);
+    MarkerBoard& board = w.markerBoard();
+    QVERIFY(board.associate(1, m_animated));
+    QVERIFY(board.associate(2, m_green));
+    board.setRotation(1, {10.7f, 20.2f, 300.9f});
+    board.setScale(1, 0.0000004f); // below what the box can show
+    board.setScale(2, 3.25f);
 
     w.markerButton(2)->click();
     QVERIFY(!ui->btn_Play->isEnabled() && !ui->btn_Stop->isEnabled());
@@ -465,8 +474,8 @@ void TestAuthorMarkerPanel::selectionShowsTheContentsValues()
     ui->btn_Stop->click();
 
     // A content of scale 0 leaves the controls where they were.
-    v->setMarkerRotation(3, 45, 45, 45);
-    v->setMarkerScale(3, 0.0f);
+    board.setRotation(3, {45, 45, 45});
+    board.setScale(3, 0.0f);
     w.markerButton(3)->click();
     QCOMPARE(ui->dial_1->value(), 10);
     QCOMPARE(ui->dial_3->value(), 300);

@@ -12,7 +12,7 @@
 #include "Scene.h"
 #include "TestFiles.h"
 #include "ViewerWidget.h"
-#include "WindowScene.h"
+#include "MarkerBoard.h"
 #include "ui_Quorvane.h"
 
 #include <QtTest>
@@ -27,9 +27,30 @@ using testutil::filesBelow;
 
 namespace {
 
+// What the view shows, with the model files the board holds (saving writes the board's scene, so a
+// round trip through a file compares the two).
 Scene sceneOf(const Quorvane& w)
 {
-    return sceneFromWindow(*w.viewWidget(), w.markerButtons());
+    Scene s;
+    for (int i = 0; i < kMarkerCount; ++i) {
+        s.markers[size_t(i)] = w.viewWidget()->slot(i)->record();
+        s.markers[size_t(i)].modelFile = w.markerBoard().modelFile(i);
+    }
+    return s;
+}
+
+Label label(const char* utf8, std::array<float, 4> font, std::array<float, 4> background, std::array<float, 3> anchor,
+            float distance, float angle, float size)
+{
+    Label l;
+    l.text = QString::fromUtf8(utf8);
+    l.fontColor = font;
+    l.backgroundColor = background;
+    l.anchor = anchor;
+    l.distance = distance;
+    l.angle = angle;
+    l.characterSize = size;
+    return l;
 }
 
 void compareScenes(const Scene& actual, const Scene& expected)
@@ -107,10 +128,10 @@ void TestAuthorScene::author(Quorvane& w)
     ui->doubleSpinBox_scale->setValue(1.75);
     QVERIFY(testutil::dropModel(w.markerButton(7), m_blue));
     ui->btn_autoTranslate->click();
-    ViewerWidget* v = w.viewWidget();
-    v->addMarkerLabel(3, "Pato \xc3\xb1", {0, 0, 0, 1}, {1, 1, 0.5f, 1}, {1.5f, -2.0f, 3.25f}, 60.0f, -45.0f, 9.5f);
-    v->addMarkerLabel(3, "segundo", {1, 0, 0, 1}, {1, 1, 1, 0.5f}, {0, 0, 0}, 0.0f, 180.0f, 20.0f);
-    v->addMarkerLabel(12, "sin modelo", {0, 1, 0, 1}, {0, 0, 0, 1}, {10, 20, 30}, 50.0f, 90.0f, 12.0f);
+    w.markerBoard().setLabels(
+        3, {label("Pato \xc3\xb1", {0, 0, 0, 1}, {1, 1, 0.5f, 1}, {1.5f, -2.0f, 3.25f}, 60.0f, -45.0f, 9.5f),
+            label("segundo", {1, 0, 0, 1}, {1, 1, 1, 0.5f}, {0, 0, 0}, 0.0f, 180.0f, 20.0f)});
+    w.markerBoard().setLabels(12, {label("sin modelo", {0, 1, 0, 1}, {0, 0, 0, 1}, {10, 20, 30}, 50.0f, 90.0f, 12.0f)});
 }
 
 void TestAuthorScene::saveClearOpenGivesTheSameScene()

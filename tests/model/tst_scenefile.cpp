@@ -64,13 +64,16 @@ Scene read(QByteArray bytes, quorvane::SceneReadStatus* status = nullptr)
     return s;
 }
 
-class Recorder : public quorvane::SceneApplier
+class Recorder : public quorvane::SceneTarget
 {
 public:
     QStringList steps;
-    void applyModel(int m, const quorvane::MarkerRecord&) override { steps << QString("model %1").arg(m); }
-    void applyLabel(int m, const Label& l) override { steps << QString("label %1 %2").arg(m).arg(l.text); }
-    void applyTransform(int m, const quorvane::MarkerRecord&) override { steps << QString("transform %1").arg(m); }
+    void prepare(const QStringList& files) override { steps << "prepare " + files.join(','); }
+    void applyMarker(int m, const QString& content, const quorvane::MarkerRecord& r) override
+    {
+        steps << QString("marker %1 %2 %3").arg(m).arg(content).arg(r.labels.size());
+    }
+    bool showsContent(int) const override { return false; }
 };
 
 } // namespace
@@ -240,14 +243,16 @@ private slots:
         QCOMPARE(s.markers[19].scale, 0.0f);
     }
 
-    void applyOrderModelLabelsTransform()
+    void applyPreparesOnceThenEveryMarkerInOrder()
     {
         Recorder r;
-        quorvane::applyScene(sceneWithLabels(), r);
-        QCOMPARE(r.steps.size(), 20 * 2 + 3);
-        QCOMPARE(r.steps.mid(0, 5),
-                 (QStringList{"model 0", "label 0 " + sceneWithLabels().markers[0].labels[0].text,
-                              "label 0 " + sceneWithLabels().markers[0].labels[1].text, "transform 0", "model 1"}));
+        quorvane::ContentFiles contents;
+        contents[0] = "/t/a.obj";
+        contents[7] = "/t/b.png";
+        quorvane::applyScene(sceneWithLabels(), contents, r);
+        QCOMPARE(r.steps.size(), 1 + 20);
+        QCOMPARE(r.steps.mid(0, 3), (QStringList{"prepare /t/a.obj,/t/b.png", "marker 0 /t/a.obj 2", "marker 1  0"}));
+        QCOMPARE(r.steps[8], QString("marker 7 /t/b.png 0"));
     }
 };
 

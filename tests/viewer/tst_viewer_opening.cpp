@@ -15,27 +15,22 @@ using namespace quorvane;
 namespace {
 
 // A view that refuses the markers it is told to, and notes the rest.
-class RecordingTarget : public ViewerSceneTarget
+class RecordingTarget : public SceneTarget
 {
 public:
     QList<int> refuse;
     QStringList steps;
     QMap<int, QString> contents;
 
-    void applyModel(int marker, const MarkerRecord& record) override
+    void applyMarker(int marker, const QString& contentFile, const MarkerRecord& record) override
     {
-        if (record.modelFile.isEmpty())
-            return;
-        steps << QStringLiteral("model %1").arg(marker);
-        if (!refuse.contains(marker))
-            contents[marker] = record.modelFile;
-    }
-    void applyLabel(int marker, const Label& label) override
-    {
-        steps << QStringLiteral("label %1 %2").arg(marker).arg(label.text);
-    }
-    void applyTransform(int marker, const MarkerRecord& record) override
-    {
+        if (!contentFile.isEmpty()) {
+            steps << QStringLiteral("model %1").arg(marker);
+            if (!refuse.contains(marker))
+                contents[marker] = contentFile;
+        }
+        for (const Label& label : record.labels)
+            steps << QStringLiteral("label %1 %2").arg(marker).arg(label.text);
         if (record.scale != 1.0f)
             steps << QStringLiteral("transform %1 %2").arg(marker).arg(record.scale);
     }

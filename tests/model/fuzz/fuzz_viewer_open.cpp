@@ -14,24 +14,25 @@ namespace {
 
 using fuzzsupport::check;
 
-class CheckingTarget : public quorvane::ViewerSceneTarget
+class CheckingTarget : public quorvane::SceneTarget
 {
 public:
     explicit CheckingTarget(const QString& folder) : m_folder(folder + QLatin1Char('/')) {}
 
-    void applyModel(int marker, const quorvane::MarkerRecord& record) override
+    void applyMarker(int marker, const QString& contentFile, const quorvane::MarkerRecord&) override
     {
-        step(marker, 0);
-        if (record.modelFile.isEmpty())
+        // Markers once each, in index order.
+        check(marker == m_marker + 1 && marker < quorvane::kMarkerCount);
+        m_marker = marker;
+        ++transforms;
+        if (contentFile.isEmpty())
             return;
         // Only unpacked content is named, and it lies inside the viewer's folder.
-        const QFileInfo content(record.modelFile);
+        const QFileInfo content(contentFile);
         check(content.isFile());
         check(content.canonicalFilePath().startsWith(m_folder));
         m_shown[size_t(marker)] = true;
     }
-    void applyLabel(int marker, const quorvane::Label&) override { step(marker, 1); }
-    void applyTransform(int marker, const quorvane::MarkerRecord&) override { step(marker, 2); }
     bool showsContent(int marker) const override
     {
         check(marker >= 0 && marker < quorvane::kMarkerCount);
@@ -41,21 +42,9 @@ public:
     int transforms = 0;
 
 private:
-    // Markers in index order; within one, model before labels before the transform, and one transform each.
-    void step(int marker, int phase)
-    {
-        check(marker >= 0 && marker < quorvane::kMarkerCount);
-        check(marker > m_marker || (marker == m_marker && phase >= m_phase && m_phase != 2));
-        m_marker = marker;
-        m_phase = phase;
-        if (phase == 2)
-            ++transforms;
-    }
-
     QString m_folder;
     std::array<bool, quorvane::kMarkerCount> m_shown{};
     int m_marker = -1;
-    int m_phase = 0;
 };
 
 void openAs(const QString& name, const uint8_t* data, size_t size)
