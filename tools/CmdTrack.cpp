@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace qvtool {
 
@@ -61,7 +62,9 @@ std::string jsonString(const QString& s)
 class FrameTracker
 {
 public:
-    FrameTracker(float focal, bool mirror, bool classic) : m_focal(focal), m_mirror(mirror), m_classic(classic) {}
+    FrameTracker(float focal, bool mirror, bool classic, bool profile)
+        : m_focal(focal), m_mirror(mirror), m_classic(classic), m_profile(profile)
+    {}
 
     // Pictures are unrelated to each other: the fallback looks at every one. A video is a live
     // sequence, tracked as the programs track the camera.
@@ -94,8 +97,11 @@ public:
         const float cy = static_cast<float>(m_frame.rows) * 0.5f;
         std::string line = "{\"file\":" + jsonString(file) + ",\"frame\":" + std::to_string(index);
         char buf[256];
-        std::snprintf(buf, sizeof buf, ",\"ms\":%.3f,\"markers\":[", ms);
+        std::snprintf(buf, sizeof buf, ",\"ms\":%.3f", ms);
         line += buf;
+        if (m_profile)
+            line += stagesJson(m_detector.Timings());
+        line += ",\"markers\":[";
         bool first = true;
         for (const trk::CMarkerMatrix& m : m_detector.GetMarkers()) {
             std::snprintf(buf, sizeof buf, "%s{\"marker\":%d,\"code\":\"0x%04X\",\"corners\":[", first ? "" : ",",
@@ -121,6 +127,23 @@ public:
     }
 
 private:
+    // ,"stages":{...}: milliseconds of each stage of the tracker on this frame, in the order they run.
+    static std::string stagesJson(const trk::StageTimes& t)
+    {
+        const std::pair<const char*, double> stages[] = {
+            {"binarise", t.binarise},   {"contours", t.contours}, {"candidates", t.candidates},
+            {"reading", t.reading},     {"fallback", t.fallback}, {"refinement", t.refinement},
+            {"threshold", t.threshold}, {"pose", t.pose},
+        };
+        std::string out = ",\"stages\":{";
+        char buf[64];
+        for (const auto& [name, ms] : stages) {
+            std::snprintf(buf, sizeof buf, "%s\"%s\":%.3f", out.back() == '{' ? "" : ",", name, ms);
+            out += buf;
+        }
+        return out + "}";
+    }
+
     void setFallback(trk::CMarkerDetector::eFallback mode)
     {
         m_detector.SetFallback(m_classic ? trk::CMarkerDetector::FallbackOff : mode);
@@ -129,6 +152,7 @@ private:
     float m_focal;
     bool m_mirror;
     bool m_classic;
+    bool m_profile;
     trk::CMarkerDetector m_detector;
     cv::Mat m_frame;
 };
@@ -153,6 +177,9 @@ int runTrack(const QStringList& args)
     p.addOption({QStringLiteral("classic"),
                  QStringLiteral("Track with the classic pass alone, without the fallback that keeps markers in "
                                 "poor light, far away or at steep angles.")});
+    p.addOption({QStringLiteral("profile"),
+                 QStringLiteral("Add to each frame the milliseconds of each stage of the tracker: \"stages\" with "
+                                "binarise, contours, candidates, reading, fallback, refinement, threshold and pose.")});
     p.addPositionalArgument(QStringLiteral("FILES"), QStringLiteral("Pictures or video files."),
                             QStringLiteral("FILES..."));
     if (const int code = p.parseArguments(args); code >= 0)
@@ -168,7 +195,8 @@ int runTrack(const QStringList& args)
         return p.fail(QStringLiteral("no files given (try 'quorvane track --help')"), 2);
 
     cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
-    FrameTracker tracker(focal, p.isSet(QStringLiteral("mirror")), p.isSet(QStringLiteral("classic")));
+    FrameTracker tracker(focal, p.isSet(QStringLiteral("mirror")), p.isSet(QStringLiteral("classic")),
+                         p.isSet(QStringLiteral("profile")));
     int failures = 0;
     for (const QString& file : files) {
         if (const QString problem = quorvane::regularFileProblem(file); !problem.isEmpty()) {

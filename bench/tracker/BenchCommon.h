@@ -155,4 +155,8 @@ void RunSpeed(const Options& opt, const cv::Ptr<cv::aruco::Dictionary>& dict);
 void RunConditions(const Options& opt, const cv::Ptr<cv::aruco::Dictionary>& dict);
 void RunPoseStability(const Options& opt, const cv::Ptr<cv::aruco::Dictionary>& dict);
 
+// Writes the first `count` clean-desk scenes of the speed section at width x height with n markers
+// as pictures (top row first) into dir, for `quorvane track`; prints their names.
+bool WriteCleanDeskScenes(const std::string& dir, int width, int height, int n, int count);
+
 } // namespace bench

@@ -6,12 +6,15 @@
 #include "FrameSynth.h"
 #include "PoseEstimate.h"
 
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 namespace bench {
 
@@ -91,6 +94,29 @@ std::vector<trk::SynthMarker> PlaceMarkers(int n, int width, int height, cv::RNG
     return out;
 }
 
+// Scene i of a row: where its markers are, and how the desk, blur, noise and light look. Every
+// family is drawn from the same two.
+std::vector<trk::SynthMarker> ScenePlacement(int width, int height, int n, int i)
+{
+    cv::RNG rng(static_cast<uint64_t>(1000003u * static_cast<unsigned>(width) + 7919u * static_cast<unsigned>(n) +
+                                      static_cast<unsigned>(i)));
+    return PlaceMarkers(n, width, height, rng);
+}
+
+trk::SynthOptions SceneOptions(int width, int height, int n, const Condition& cond, int i)
+{
+    trk::SynthOptions o;
+    o.width = width;
+    o.height = height;
+    o.focal = kFocal;
+    o.background = trk::SynthOptions::Textured;
+    o.blurSigma = cond.blur;
+    o.noiseSigma = cond.noise;
+    o.gradient = cond.gradient;
+    o.seed = static_cast<unsigned>(17 + i + 100 * n + width);
+    return o;
+}
+
 struct ScenarioResult
 {
     int width, height, markers;
@@ -115,18 +141,8 @@ ScenarioResult RunScenario(int width, int height, int n, const Condition& cond, 
     std::vector<std::vector<Truth>> truth(static_cast<size_t>(F));
     std::array<std::vector<cv::Mat>, FamilyCount> frames;
     for (int i = 0; i < F; ++i) {
-        cv::RNG rng(static_cast<uint64_t>(1000003u * static_cast<unsigned>(width) + 7919u * static_cast<unsigned>(n) +
-                                          static_cast<unsigned>(i)));
-        const std::vector<trk::SynthMarker> placed = PlaceMarkers(n, width, height, rng);
-        trk::SynthOptions o;
-        o.width = width;
-        o.height = height;
-        o.focal = kFocal;
-        o.background = trk::SynthOptions::Textured;
-        o.blurSigma = cond.blur;
-        o.noiseSigma = cond.noise;
-        o.gradient = cond.gradient;
-        o.seed = static_cast<unsigned>(17 + i + 100 * n + width);
+        const std::vector<trk::SynthMarker> placed = ScenePlacement(width, height, n, i);
+        const trk::SynthOptions o = SceneOptions(width, height, n, cond, i);
         for (int f = 0; f < FamilyCount; ++f) {
             std::vector<trk::SynthMarker> ms = placed;
             for (trk::SynthMarker& m : ms)
@@ -231,6 +247,22 @@ ScenarioResult RunScenario(int width, int height, int n, const Condition& cond, 
 }
 
 } // namespace
+
+bool WriteCleanDeskScenes(const std::string& dir, int width, int height, int n, int count)
+{
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    for (int i = 0; i < count; ++i) {
+        const trk::SynthFrame s = trk::SynthesizeFrame(ScenePlacement(width, height, n, i),
+                                                       SceneOptions(width, height, n, kConditions[0], i));
+        const std::string file = dir + "/desk-" + std::to_string(width) + "x" + std::to_string(height) + "-" +
+                                 std::to_string(n) + "-markers-" + std::to_string(i) + ".png";
+        if (!cv::imwrite(file, s.Picture()))
+            return false;
+        std::printf("%s\n", file.c_str());
+    }
+    return true;
+}
 
 void RunSpeed(const Options& opt, const cv::Ptr<cv::aruco::Dictionary>& dict)
 {

@@ -5,6 +5,7 @@
 // tables; timings are reported, never asserted.
 //
 //   bench_tracker [--quick] [--speed-only | --conditions-only | --pose-only]
+//   bench_tracker --write-scenes DIR   the clean desk's 640 x 480 scenes with 20 markers as PNG pictures
 
 #include "BenchCommon.h"
 
@@ -54,8 +55,13 @@ int main(int argc, char** argv)
             opt.speed = opt.pose = false;
         } else if (std::strcmp(argv[i], "--pose-only") == 0) {
             opt.speed = opt.conditions = false;
+        } else if (std::strcmp(argv[i], "--write-scenes") == 0 && i + 1 < argc) {
+            // The speed section's frames for `quorvane track --profile`, which splits a frame's time by stage.
+            return WriteCleanDeskScenes(argv[i + 1], 640, 480, 20, 8) ? 0 : 1;
         } else {
-            std::fprintf(stderr, "usage: %s [--quick] [--speed-only | --conditions-only | --pose-only]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--quick] [--speed-only | --conditions-only | --pose-only] | --write-scenes DIR\n",
+                         argv[0]);
             return 2;
         }
     }

@@ -8,11 +8,7 @@ namespace trk {
 
 namespace {
 
-constexpr int kSub = 6;   // warp pixels per cell side
-constexpr int kInset = 1; // pixels left out at each side of a cell: its edges blur into the neighbours
 constexpr int kMaxCells = 32;
-constexpr float kMinContrast = 12.0f;   // light minus dark cell mean, grey levels
-constexpr float kMinRelContrast = 0.3f; // the same, as a fraction of the light cells' mean
 
 // Otsu's split of a few values: the first value of the light class in ascending order.
 float OtsuSplit(std::vector<float>& sorted)
@@ -42,11 +38,14 @@ float OtsuSplit(std::vector<float>& sorted)
 } // namespace
 
 bool ReadCellPatch(const cv::Mat& grey, const cv::Point2f corners[4], int nCells, int nBorder,
-                   CellPatchScratch& scratch, cv::Mat& patch)
+                   CellPatchScratch& scratch, cv::Mat& patch, const DetectorParams& params)
 {
-    if (nCells < 3 || nCells > kMaxCells || nBorder < 1 || 2 * nBorder >= nCells)
+    const int sub = params.cellSubPixels;
+    const int inset = params.cellInset;
+    if (nCells < 3 || nCells > kMaxCells || nBorder < 1 || 2 * nBorder >= nCells || sub < 1 || sub > kMaxCells ||
+        inset < 0 || 2 * inset >= sub)
         return false;
-    const int side = nCells * kSub;
+    const int side = nCells * sub;
     const float e = static_cast<float>(side) - 0.5f;
     const cv::Point2f fineCorners[4] = {{-0.5f, -0.5f}, {e, -0.5f}, {e, e}, {-0.5f, e}};
     const cv::Mat map = cv::getPerspectiveTransform(corners, fineCorners);
@@ -54,13 +53,13 @@ bool ReadCellPatch(const cv::Mat& grey, const cv::Point2f corners[4], int nCells
 
     const size_t count = static_cast<size_t>(nCells) * static_cast<size_t>(nCells);
     scratch.means.resize(count);
-    const int inner = kSub - 2 * kInset;
+    const int inner = sub - 2 * inset;
     for (int r = 0; r < nCells; ++r)
         for (int c = 0; c < nCells; ++c) {
             int sum = 0;
-            for (int y = r * kSub + kInset; y < r * kSub + kInset + inner; ++y) {
+            for (int y = r * sub + inset; y < r * sub + inset + inner; ++y) {
                 const unsigned char* row = scratch.fine.ptr<unsigned char>(y);
-                for (int x = c * kSub + kInset; x < c * kSub + kInset + inner; ++x)
+                for (int x = c * sub + inset; x < c * sub + inset + inner; ++x)
                     sum += row[x];
             }
             scratch.means[static_cast<size_t>(r * nCells + c)] = static_cast<float>(sum) / (inner * inner);
@@ -90,11 +89,12 @@ bool ReadCellPatch(const cv::Mat& grey, const cv::Point2f corners[4], int nCells
             }
         }
     const int dark = static_cast<int>(count) - light;
-    if (light == 0 || dark == 0 || 4 * borderLight > borderCells || 5 * innerLight > innerCells)
+    if (light == 0 || dark == 0 || params.cellBorderLightDivisor * borderLight > borderCells ||
+        params.cellInnerLightDivisor * innerLight > innerCells)
         return false;
     const float lightMean = lightSum / static_cast<float>(light);
     const float contrast = lightMean - darkSum / static_cast<float>(dark);
-    if (contrast < kMinContrast || contrast < kMinRelContrast * lightMean)
+    if (contrast < params.cellMinContrast || contrast < params.cellMinRelContrast * lightMean)
         return false;
 
     patch.create(nCells, nCells, CV_8UC1);

@@ -6,10 +6,25 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
 namespace trk {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Handed to the corner refinement with termination by iteration count alone, which ignores it.
+constexpr double kSubPixEpsilon = 0.0001;
+
+double Milliseconds(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+} // namespace
 
 CMarkerDetector::CMarkerDetector()
 {
@@ -131,6 +146,14 @@ bool CMarkerDetector::IsOptionEnabled(int nOption) const
     return nOption >= OptSubPixel && nOption <= OptAdaptive && m_options[nOption];
 }
 
+bool CMarkerDetector::SetParams(const DetectorParams& params)
+{
+    if (!params.IsValid())
+        return false;
+    m_params = params;
+    return true;
+}
+
 void CMarkerDetector::SetFallback(eFallback mode)
 {
     m_fallback = mode;
@@ -142,7 +165,17 @@ void CMarkerDetector::SetFallback(eFallback mode)
 
 void CMarkerDetector::ProcessFrame(const unsigned char* pixels)
 {
+    // Detect times its own stages; the rest is timed here, from one clock reading to the next.
+    m_times = StageTimes();
+    const Clock::time_point start = Clock::now();
     const bool tracked = Detect(pixels);
+    Clock::time_point t = Clock::now();
+    auto lap = [&t](double& stage) {
+        const Clock::time_point now = Clock::now();
+        stage = Milliseconds(now - t);
+        t = now;
+    };
+
     m_nFirstPass = m_markers.size();
     m_bFallbackRan = false;
     if (tracked && m_fallback != FallbackOff) {
@@ -150,21 +183,27 @@ void CMarkerDetector::ProcessFrame(const unsigned char* pixels)
         if (plan != PlanNone)
             RunFallback(plan);
         AdvanceFallbackSchedule();
+        lap(m_times.fallback);
     }
     if (m_options[OptSubPixel]) {
-        RefineCorners(5, 50, 0.0001);
-        RefineFallbackCorners(50, 0.0001);
+        RefineCorners(m_params.subPixWindow, m_params.subPixIterations, kSubPixEpsilon);
+        RefineFallbackCorners(m_params.subPixIterations, kSubPixEpsilon);
+        lap(m_times.refinement);
     }
-    if (m_options[OptAutoThreshold])
+    if (m_options[OptAutoThreshold]) {
         UpdateThreshold();
+        lap(m_times.threshold);
+    }
     if (m_options[OptPose]) {
         const float cx = static_cast<float>(m_nWidth) * 0.5f;
         const float cy = static_cast<float>(m_nHeight) * 0.5f;
         for (CMarkerMatrix& m : m_markers) {
             CenterCorners(m_nWidth, m_nHeight, cx, cy, m_bFlipVertical, m_bKeepHorizontal, m);
-            EstimatePose(m, m_fMarkerSize, m_fFocal, 3);
+            EstimatePose(m, m_fMarkerSize, m_fFocal, m_params.poseIterations);
         }
+        lap(m_times.pose);
     }
+    m_times.total = Milliseconds(t - start);
 }
 
 size_t CMarkerDetector::FindFrameContours(const unsigned char* pixels)
@@ -178,9 +217,16 @@ size_t CMarkerDetector::FindFrameContours(const unsigned char* pixels)
 bool CMarkerDetector::Detect(const unsigned char* pixels)
 {
     m_markers.clear();
-    if (m_codes.empty() || !Binarise(pixels))
+    if (m_codes.empty())
         return false;
+    const Clock::time_point start = Clock::now();
+    if (!Binarise(pixels))
+        return false;
+    const Clock::time_point binarised = Clock::now();
+    m_times.binarise = Milliseconds(binarised - start);
     FindContours();
+    const Clock::time_point scanStart = Clock::now();
+    m_times.contours = Milliseconds(scanStart - binarised);
 
     size_t remaining = m_codes.size();
     m_found.assign(m_codes.size(), 0);
@@ -190,15 +236,26 @@ bool CMarkerDetector::Detect(const unsigned char* pixels)
     auto areaOf = [this](float percent) {
         return static_cast<float>(m_nWidth) * percent * static_cast<float>(m_nHeight) * 0.01f;
     };
-    const CandidateLimits limits{areaOf(m_fMinArea), areaOf(m_fMaxArea), 0.02, 0.0};
+    const CandidateLimits limits{areaOf(m_fMinArea), areaOf(m_fMaxArea), m_params.polygonAccuracy, 0.0};
     Quad quad;
+    // Only the few contours that pass the cheap checks are read, so only their reading is timed
+    // on its own: a clock reading per contour would cost more than most of the checks.
+    Clock::duration reading{0};
     for (const std::vector<cv::Point>& contour : m_contours) {
-        if (!IsCandidate(contour, limits, quad) || !ReadCandidate(quad, work))
+        if (!IsCandidate(contour, limits, quad))
+            continue;
+        const Clock::time_point readStart = Clock::now();
+        const bool read = ReadCandidate(quad, work);
+        reading += Clock::now() - readStart;
+        if (!read)
             continue;
         m_markers.push_back(work);
         if (--remaining == 0)
             break; // every code has been found once
     }
+    const Clock::duration scan = Clock::now() - scanStart;
+    m_times.reading = Milliseconds(reading);
+    m_times.candidates = Milliseconds(scan - reading);
     return true;
 }
 
@@ -230,7 +287,8 @@ bool CMarkerDetector::Binarise(const unsigned char* pixels)
         return true;
     }
     if (m_bAdaptive)
-        cv::adaptiveThreshold(m_grey, m_binary, 255.0, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY, 161, 15.0);
+        cv::adaptiveThreshold(m_grey, m_binary, 255.0, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY,
+                              m_params.adaptiveBlockSize, m_params.adaptiveConstant);
     else
         cv::threshold(m_grey, m_binary, static_cast<double>(m_nImageThreshold), 255.0, cv::THRESH_BINARY);
     return true;
@@ -316,7 +374,8 @@ void CMarkerDetector::UpdateThreshold()
         // r spans 0..32767 whatever the C library's RAND_MAX: its top 15 bits.
         const auto r =
             static_cast<double>(static_cast<long long>(std::rand()) * 32768 / (static_cast<long long>(RAND_MAX) + 1));
-        t = static_cast<int>(r / 32767.0 * 240.0) + 10;
+        t = static_cast<int>(r / 32767.0 * static_cast<double>(m_params.randomThresholdSpan)) +
+            m_params.randomThresholdMin;
     } else {
         double sumOfMeans = 0.0;
         for (const CMarkerMatrix& m : m_markers) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CellPatch.h"
+#include "DetectorParams.h"
 #include "MarkerMatrix.h"
 
 #include <opencv2/core.hpp>
@@ -12,6 +13,23 @@
 namespace trk {
 
 enum eMarkType { MarkMatrix = 0, MarkImage = 1 };
+
+// Where the last frame's time went, in milliseconds, stage by stage in the order they run. A stage
+// that did not run (its option off, the fallback off, nothing to track) is 0. Measured with the
+// steady clock around each stage; the cost of measuring is a few clock reads per frame and two
+// per candidate read, and it changes no result.
+struct StageTimes
+{
+    double binarise = 0.0;   // grey conversion and binarisation of the whole frame
+    double contours = 0.0;   // contour search over the binary frame
+    double candidates = 0.0; // the cheap checks of every contour (polygon, area, convexity)
+    double reading = 0.0;    // warping, binarising and reading the candidates' codes, lookup, orientation
+    double fallback = 0.0;   // the fallback's second look: its schedule and all its passes
+    double refinement = 0.0; // sub-pixel corners, of the first pass's and the fallback's markers
+    double threshold = 0.0;  // the automatic threshold update
+    double pose = 0.0;       // corner centring and pose estimation
+    double total = 0.0;      // the whole of ProcessFrame; at least the sum of the stages
+};
 
 class CMarkerDetector
 {
@@ -79,8 +97,15 @@ public:
     // Sets the fallback (default FallbackOff) and starts its schedule afresh, as SetImageFormat does.
     void SetFallback(eFallback mode);
 
+    // The tuning constants (default: DetectorParams()). SetParams refuses a set with a field out
+    // of its range, and then keeps the current one; it takes effect with the next frame.
+    bool SetParams(const DetectorParams& params);
+    const DetectorParams& Params() const { return m_params; }
+
     // Tracks one frame in the format last set. The pixels are read in place, never copied.
     void ProcessFrame(const unsigned char* pixels);
+    // Of the last frame: the time of each stage of ProcessFrame.
+    const StageTimes& Timings() const { return m_times; }
     const std::vector<CMarkerMatrix>& GetMarkers() const { return m_markers; }
     // Of the last frame: whether the fallback ran, and how many markers the first pass found
     // (the first ones of GetMarkers()).
@@ -172,6 +197,8 @@ private:
     void RefineFallbackCorners(int nIterations, double dEpsilon);
     void AdvanceFallbackSchedule();
 
+    DetectorParams m_params;
+    StageTimes m_times;
     bool m_bAdaptive = false;
     int m_nBorderType[2] = {1, 1};
     int m_nGridSize[2] = {4, 16};

@@ -20,18 +20,6 @@ namespace trk {
 
 namespace {
 
-// Every so many frames all passes run, for markers never seen; more often while the fallback keeps
-// finding markers that the first pass misses (a dim room, a far marker): a marker that comes
-// into view there is likely to need it too.
-constexpr int kPeriod = 15;
-constexpr int kBusyPeriod = 3;
-constexpr int kBusyFrames = 30;         // how long the fallback stays busy after it last found a marker
-constexpr float kMinAreaPercent = 0.1f; // area floor of the fallback's candidates (at most the configured one)
-constexpr double kMinTolerance = 3.0;   // polygon tolerance floor, pixels: small contours are ragged
-constexpr int kLocalBlock = 81;         // local threshold window on the half-size frame
-constexpr double kLocalConstant = 15.0; // ... and how much darker than its surroundings ink must be
-constexpr float kMaxCornerMove = 1.0f;  // pixels the sub-pixel step may move a fallback marker's corner
-
 // Length of the shortest side of a quadrilateral.
 float ShortestSide(const SPoint2f* c)
 {
@@ -60,7 +48,11 @@ CMarkerDetector::FallbackPlan CMarkerDetector::PlanFallback() const
     const size_t found = m_markers.size();
     if (found == m_codes.size())
         return PlanNone; // nothing left to find
-    const int period = m_nSinceFallbackFound < kBusyFrames ? kBusyPeriod : kPeriod;
+    // Every so many frames all passes run, for markers never seen; more often while the fallback
+    // keeps finding markers that the first pass misses (a dim room, a far marker): a marker that
+    // comes into view there is likely to need it too.
+    const int period =
+        m_nSinceFallbackFound < m_params.fallbackBusyFrames ? m_params.fallbackBusyPeriod : m_params.fallbackPeriod;
     if (m_fallback == FallbackEveryFrame || m_nFrameIndex % period == 0)
         return PlanAll;
     // A marker came into view: it may have company that only the fallback sees.
@@ -84,9 +76,10 @@ void CMarkerDetector::AdvanceFallbackSchedule()
     for (const CMarkerMatrix& m : m_markers)
         m_previousCodes.push_back(m.code);
     m_nEmptyFrames = m_markers.empty() ? m_nEmptyFrames + 1 : 0;
-    static_assert(kPeriod % kBusyPeriod == 0, "one frame counter serves both periods");
-    m_nFrameIndex = (m_nFrameIndex + 1) % kPeriod;
-    m_nSinceFallbackFound = m_markers.size() > m_nFirstPass ? 0 : std::min(m_nSinceFallbackFound + 1, kBusyFrames);
+    // One frame counter serves both periods: the busy one divides the other (DetectorParams::IsValid).
+    m_nFrameIndex = (m_nFrameIndex + 1) % m_params.fallbackPeriod;
+    m_nSinceFallbackFound =
+        m_markers.size() > m_nFirstPass ? 0 : std::min(m_nSinceFallbackFound + 1, m_params.fallbackBusyFrames);
 }
 
 void CMarkerDetector::RunFallback(FallbackPlan plan)
@@ -101,8 +94,9 @@ void CMarkerDetector::RunFallback(FallbackPlan plan)
 void CMarkerDetector::RescanContours(CMarkerMatrix& work)
 {
     const float scale = static_cast<float>(m_nWidth) * static_cast<float>(m_nHeight) * 0.01f;
-    const CandidateLimits limits{std::min(m_fMinArea, kMinAreaPercent) * scale, m_fMaxArea * scale, 0.02,
-                                 kMinTolerance};
+    // A lower area floor (never above the configured one) and a tolerance floor: small contours are ragged.
+    const CandidateLimits limits{std::min(m_fMinArea, m_params.fallbackMinAreaPercent) * scale, m_fMaxArea * scale,
+                                 m_params.fallbackPolygonAccuracy, m_params.fallbackMinTolerance};
     Quad quad;
     for (const std::vector<cv::Point>& contour : m_contours) {
         if (Remaining() == 0)
@@ -120,13 +114,13 @@ void CMarkerDetector::LocalThresholdPass(CMarkerMatrix& work)
     // Halving averages the sensor noise away and makes the local threshold four times cheaper.
     cv::resize(m_grey(cv::Rect(0, 0, 2 * halfWidth, 2 * halfHeight)), m_half, cv::Size(halfWidth, halfHeight), 0, 0,
                cv::INTER_AREA);
-    cv::adaptiveThreshold(m_half, m_halfBinary, 255.0, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY, kLocalBlock,
-                          kLocalConstant);
+    cv::adaptiveThreshold(m_half, m_halfBinary, 255.0, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY,
+                          m_params.fallbackLocalBlock, m_params.fallbackLocalConstant);
     cv::findContours(m_halfBinary, m_halfContours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
 
     const float scale = static_cast<float>(halfWidth) * static_cast<float>(halfHeight) * 0.01f;
-    const CandidateLimits limits{std::min(m_fMinArea, kMinAreaPercent) * scale, m_fMaxArea * scale, 0.02,
-                                 kMinTolerance * 0.5};
+    const CandidateLimits limits{std::min(m_fMinArea, m_params.fallbackMinAreaPercent) * scale, m_fMaxArea * scale,
+                                 m_params.fallbackPolygonAccuracy, m_params.fallbackMinTolerance * 0.5};
     Quad quad;
     for (const std::vector<cv::Point>& contour : m_halfContours) {
         if (Remaining() == 0)
@@ -171,11 +165,12 @@ bool CMarkerDetector::ReadFallbackCandidate(const Quad& quad, CMarkerMatrix& wor
         corners[i] = {quad.corners[i].x, quad.corners[i].y};
     // A corner that the sides do not confirm (a steep marker's sharpest or bluntest corner) would
     // put the content several pixels off: such a view is not read.
-    if (RefineQuadEdges(m_grey, refined.corners, std::clamp(ShortestSide(corners) / 5.0f, 1.5f, 3.0f)) ==
-        EdgeFit::Doubtful)
+    const float reach =
+        std::clamp(ShortestSide(corners) / m_params.edgeReachDivisor, m_params.edgeReachMin, m_params.edgeReachMax);
+    if (RefineQuadEdges(m_grey, refined.corners, reach, m_params) == EdgeFit::Doubtful)
         return false;
     const int cells = m_patch[MarkMatrix].rows;
-    if (!ReadCellPatch(m_grey, refined.corners, cells, m_nBorderType[MarkMatrix], m_cellScratch, m_cellPatch))
+    if (!ReadCellPatch(m_grey, refined.corners, cells, m_nBorderType[MarkMatrix], m_cellScratch, m_cellPatch, m_params))
         return false;
     return IdentifyPatch(m_cellPatch, refined, work);
 }
@@ -185,12 +180,14 @@ void CMarkerDetector::RefineFallbackCorners(int nIterations, double dEpsilon)
     // A window of about one cell, along the marker's shortest side: a wider one reaches across the
     // thin border of a small or steep marker into the code cells and the paper's edge, and pulls
     // the corner off. The corners already lie where the fitted sides cross; one that moves further
-    // than kMaxCornerMove has slid along a thin side (a steep marker's sharp corner) and stays.
+    // than fallbackMaxCornerMove has slid along a thin side (a steep marker's sharp corner) and stays.
+    const float maxMove = m_params.fallbackMaxCornerMove;
     const float cells = static_cast<float>(m_patch[MarkMatrix].rows);
     for (size_t i = m_nFirstPass; i < m_markers.size(); ++i) {
         CMarkerMatrix& m = m_markers[i];
         const float cell = ShortestSide(m.corners) / cells;
-        const int half = std::clamp(static_cast<int>(std::lround(cell)), 2, 5);
+        const int half = std::clamp(static_cast<int>(std::lround(cell)), m_params.fallbackSubPixMinHalf,
+                                    m_params.fallbackSubPixMaxHalf);
         m_refine.clear();
         for (const SPoint2f& c : m.corners)
             m_refine.emplace_back(c.x, c.y);
@@ -198,7 +195,7 @@ void CMarkerDetector::RefineFallbackCorners(int nIterations, double dEpsilon)
                          cv::TermCriteria(cv::TermCriteria::COUNT, nIterations, dEpsilon));
         for (size_t k = 0; k < 4; ++k) {
             const cv::Point2f moved = m_refine[k] - cv::Point2f(m.corners[k].x, m.corners[k].y);
-            if (moved.dot(moved) <= kMaxCornerMove * kMaxCornerMove)
+            if (moved.dot(moved) <= maxMove * maxMove)
                 m.corners[k] = {m_refine[k].x, m_refine[k].y};
         }
     }

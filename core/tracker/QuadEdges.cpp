@@ -8,11 +8,7 @@ namespace trk {
 
 namespace {
 
-// Edge points along a side, between 15 % and 85 % of it; a point that noise moved off the
-// side is dropped by the line fit.
-constexpr int kSamplesPerSide = 9;
-constexpr float kStep = 0.5f;    // profile step across the side, pixels
-constexpr float kMinRise = 4.0f; // grey levels over one pixel: the weakest edge taken for one
+constexpr int kMaxProfile = 128; // profile samples across a side
 
 struct Line
 {
@@ -66,20 +62,22 @@ bool Intersect(const Line& a, const Line& b, cv::Point2f& out)
 }
 
 // Where the grey value rises fastest going outwards across the side at p (normal n, unit), as
-// an offset along n within +-reach; false when no rise reaches kMinRise over one pixel.
-bool EdgeOffset(const cv::Mat& grey, cv::Point2f p, cv::Point2f n, float reach, float& offset)
+// an offset along n within +-reach, sampled every `step` pixels; false when no rise reaches
+// minRise over one pixel.
+bool EdgeOffset(const cv::Mat& grey, cv::Point2f p, cv::Point2f n, float reach, float step, float minRise,
+                float& offset)
 {
-    const int steps = static_cast<int>(2.0f * reach / kStep) + 1;
-    const int span = static_cast<int>(1.0f / kStep); // one pixel in steps
-    float profile[128];
-    if (steps + 2 * span > 128)
+    const int steps = static_cast<int>(2.0f * reach / step) + 1;
+    const int span = static_cast<int>(1.0f / step); // one pixel in steps
+    float profile[kMaxProfile];
+    if (steps + 2 * span > kMaxProfile)
         return false;
     for (int j = 0; j < steps + 2 * span; ++j) {
-        const cv::Point2f q = p + n * (-reach + static_cast<float>(j - span) * kStep);
+        const cv::Point2f q = p + n * (-reach + static_cast<float>(j - span) * step);
         profile[j] = Sample(grey, q.x, q.y);
     }
     int best = -1;
-    float bestRise = kMinRise;
+    float bestRise = minRise;
     for (int j = 0; j < steps; ++j) {
         const float rise = profile[j + 2 * span] - profile[j]; // over one pixel, centred on step j
         if (rise > bestRise) {
@@ -97,15 +95,19 @@ bool EdgeOffset(const cv::Mat& grey, cv::Point2f p, cv::Point2f n, float reach, 
         weight += slope;
         sum += slope * static_cast<float>(j);
     }
-    offset = -reach + (weight > 0.0f ? sum / weight : static_cast<float>(best)) * kStep;
+    offset = -reach + (weight > 0.0f ? sum / weight : static_cast<float>(best)) * step;
     return true;
 }
 
 } // namespace
 
-EdgeFit RefineQuadEdges(const cv::Mat& grey, cv::Point2f corners[4], float reach)
+EdgeFit RefineQuadEdges(const cv::Mat& grey, cv::Point2f corners[4], float reach, const DetectorParams& params)
 {
-    if (grey.empty() || grey.type() != CV_8UC1 || reach <= 0.0f)
+    // Edge points along a side, all of it but a margin at each end; a point that noise moved off
+    // the side is dropped by the line fit.
+    const int samples = params.edgeSamplesPerSide;
+    const float margin = params.edgeSideMargin;
+    if (grey.empty() || grey.type() != CV_8UC1 || reach <= 0.0f || samples < 2 || !(params.edgeStep > 0.0f))
         return EdgeFit::None;
     cv::Point2f centre(0.0f, 0.0f);
     for (int i = 0; i < 4; ++i)
@@ -124,11 +126,11 @@ EdgeFit RefineQuadEdges(const cv::Mat& grey, cv::Point2f corners[4], float reach
         if (n.dot((a + b) * 0.5f - centre) < 0.0f)
             n = -n; // outwards: ink inside, paper outside
         pts.clear();
-        for (int k = 0; k < kSamplesPerSide; ++k) {
-            const float t = 0.15f + 0.7f * static_cast<float>(k) / static_cast<float>(kSamplesPerSide - 1);
+        for (int k = 0; k < samples; ++k) {
+            const float t = margin + (1.0f - 2.0f * margin) * static_cast<float>(k) / static_cast<float>(samples - 1);
             const cv::Point2f p = a + (b - a) * t;
             float offset = 0.0f;
-            if (EdgeOffset(grey, p, n, reach, offset))
+            if (EdgeOffset(grey, p, n, reach, params.edgeStep, params.edgeMinRise, offset))
                 pts.push_back(p + n * offset);
         }
         sides[i] = {a, d};
@@ -139,7 +141,7 @@ EdgeFit RefineQuadEdges(const cv::Mat& grey, cv::Point2f corners[4], float reach
         std::vector<cv::Point2f> kept;
         for (const cv::Point2f& p : pts) {
             const cv::Point2f q = p - fit.p;
-            if (std::fabs(q.x * fit.d.y - q.y * fit.d.x) <= 1.0f)
+            if (std::fabs(q.x * fit.d.y - q.y * fit.d.x) <= params.edgeOutlier)
                 kept.push_back(p);
         }
         if (kept.size() < 3)
@@ -157,7 +159,7 @@ EdgeFit RefineQuadEdges(const cv::Mat& grey, cv::Point2f corners[4], float reach
     for (int i = 0; i < 4; ++i) {
         // Corner i is where the side ending at it meets the side starting at it.
         if (!Intersect(sides[(i + 3) % 4], sides[i], refined[i]) ||
-            cv::norm(refined[i] - corners[i]) > 2.0 * static_cast<double>(reach)) {
+            cv::norm(refined[i] - corners[i]) > params.edgeCornerSlack * static_cast<double>(reach)) {
             refined[i] = corners[i];
             fit = EdgeFit::Doubtful;
         }

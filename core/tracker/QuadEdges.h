@@ -4,6 +4,8 @@
 // is a pixel off on a small or half-size one; a cell there is only two or three pixels.
 #pragma once
 
+#include "DetectorParams.h"
+
 #include <opencv2/core.hpp>
 
 namespace trk {
@@ -18,7 +20,9 @@ enum class EdgeFit {
 // Moves each side of the quadrilateral (corners in order, either turn) onto the strongest
 // dark-inside, light-outside edge within `reach` pixels of it, and replaces the corners by the
 // crossings of the moved sides. Sides without a clear edge stay where they are; a corner whose
-// sides would cross further than 2 x reach from it keeps its place.
-EdgeFit RefineQuadEdges(const cv::Mat& grey, cv::Point2f corners[4], float reach);
+// sides would cross further than params.edgeCornerSlack x reach from it keeps its place. The
+// edge* fields of params set the sampling.
+EdgeFit RefineQuadEdges(const cv::Mat& grey, cv::Point2f corners[4], float reach,
+                        const DetectorParams& params = DetectorParams());
 
 } // namespace trk

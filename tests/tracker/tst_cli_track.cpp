@@ -53,6 +53,7 @@ private slots:
     void tracksVideo();
     void printedPicturesReadBack();
     void farAndDimMarkersNeedTheFallback();
+    void profileAddsStageTimes();
     void badArguments_data();
     void badArguments();
 
@@ -181,6 +182,38 @@ void TestCliTrack::farAndDimMarkersNeedTheFallback()
     const int classic = found(quorvane({QStringLiteral("track"), QStringLiteral("--classic"), clip}).out);
     QVERIFY2(followed >= 3 * 28, qPrintable(QString::number(followed)));
     QVERIFY2(classic < 3 * 10, qPrintable(QString::number(classic)));
+}
+
+void TestCliTrack::profileAddsStageTimes()
+{
+    const QString frame = m_dir.filePath(QStringLiteral("profiled.png"));
+    QCOMPARE(quorvane({QStringLiteral("synth"), QStringLiteral("frame"), frame}).exitCode, 0);
+    const Run plain = quorvane({QStringLiteral("track"), frame, frame});
+    const Run profiled = quorvane({QStringLiteral("track"), QStringLiteral("--profile"), frame, frame});
+    QCOMPARE(plain.exitCode, 0);
+    QCOMPARE(profiled.exitCode, 0);
+    const QList<QJsonObject> a = jsonLines(plain.out), b = jsonLines(profiled.out);
+    QCOMPARE(a.size(), 2);
+    QCOMPARE(b.size(), 2);
+    const QStringList stageNames{"binarise", "contours",   "candidates", "reading",
+                                 "fallback", "refinement", "threshold",  "pose"};
+    for (int i = 0; i < 2; ++i) {
+        // Without --profile the line is as it always was.
+        QCOMPARE(a[i].keys(), (QStringList{"file", "frame", "markers", "ms"}));
+        const QJsonObject stages = b[i][QStringLiteral("stages")].toObject();
+        QCOMPARE(stages.keys().size(), stageNames.size());
+        for (const QString& name : stageNames) {
+            QVERIFY2(stages[name].isDouble() && stages[name].toDouble() >= 0.0, qPrintable(name));
+        }
+        QVERIFY(stages[QStringLiteral("binarise")].toDouble() > 0.0);
+        // Measuring changes no result: the lines agree but for the times.
+        QJsonObject stripped = b[i], reference = a[i];
+        stripped.remove(QStringLiteral("stages"));
+        stripped.remove(QStringLiteral("ms"));
+        reference.remove(QStringLiteral("ms"));
+        QCOMPARE(stripped, reference);
+        QCOMPARE(reference[QStringLiteral("markers")].toArray().size(), 3);
+    }
 }
 
 void TestCliTrack::badArguments_data()

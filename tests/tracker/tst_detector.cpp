@@ -1,5 +1,6 @@
 // The detector: configuration rules, detection over real pictures of the printed markers,
-// decoys, the area bounds, one report per code, and the automatic threshold.
+// decoys, the area bounds, one report per code, the automatic threshold, the tuning constants'
+// ranges and the stage timings.
 #include "MarkerCodes.h"
 #include "MarkerDetect.h"
 #include "TrackerTestUtil.h"
@@ -34,6 +35,9 @@ private slots:
     void nothingWithoutCodesOrFormat();
     void randomThresholdSequence();
     void thresholdSettlesOnMarkerBrightness();
+    void paramsOutOfRangeAreRefused();
+    void stageTimes_data();
+    void stageTimes();
 };
 
 void TestDetector::construction()
@@ -356,6 +360,107 @@ void TestDetector::thresholdSettlesOnMarkerBrightness()
         sumOfMeans += cv::mean(grey(cv::Range(y0, y1 + 1), cv::Range(x0, x1 + 1)))[0];
     }
     QCOMPARE(d.ImageThreshold(), int(sumOfMeans / 2));
+}
+
+void TestDetector::paramsOutOfRangeAreRefused()
+{
+    // One field out of its range each; OpenCV would assert on an even block, and a period that the
+    // busy period does not divide would break the fallback's frame counter.
+    struct Case
+    {
+        const char* name;
+        void (*change)(DetectorParams&);
+        bool valid;
+    };
+    const Case cases[] = {
+        {"defaults", [](DetectorParams&) {}, true},
+        {"no pose iterations (closed form)", [](DetectorParams& p) { p.poseIterations = 0; }, true},
+        {"a fixed random threshold", [](DetectorParams& p) { p.randomThresholdSpan = 0; }, true},
+        {"even adaptive block", [](DetectorParams& p) { p.adaptiveBlockSize = 160; }, false},
+        {"adaptive block 1", [](DetectorParams& p) { p.adaptiveBlockSize = 1; }, false},
+        {"NaN adaptive constant", [](DetectorParams& p) { p.adaptiveConstant = std::nan(""); }, false},
+        {"polygon accuracy 0", [](DetectorParams& p) { p.polygonAccuracy = 0.0; }, false},
+        {"no refinement steps", [](DetectorParams& p) { p.subPixIterations = 0; }, false},
+        {"random threshold past 255", [](DetectorParams& p) { p.randomThresholdSpan = 246; }, false},
+        {"busy period not dividing the period", [](DetectorParams& p) { p.fallbackBusyPeriod = 4; }, false},
+        {"fallback area floor 0", [](DetectorParams& p) { p.fallbackMinAreaPercent = 0.0f; }, false},
+        {"even local block", [](DetectorParams& p) { p.fallbackLocalBlock = 80; }, false},
+        {"edge reach max below min", [](DetectorParams& p) { p.edgeReachMax = 1.0f; }, false},
+        {"two edge samples", [](DetectorParams& p) { p.edgeSamplesPerSide = 2; }, false},
+        {"cell inset eating the cell", [](DetectorParams& p) { p.cellInset = 3; }, false},
+        {"relative contrast above 1", [](DetectorParams& p) { p.cellMinRelContrast = 1.5f; }, false},
+        {"fallback window min above max", [](DetectorParams& p) { p.fallbackSubPixMinHalf = 6; }, false},
+    };
+    for (const Case& c : cases) {
+        DetectorParams p;
+        c.change(p);
+        QVERIFY2(p.IsValid() == c.valid, c.name);
+        CMarkerDetector d;
+        DetectorParams kept;
+        kept.poseIterations = 7; // marks the set in use
+        QVERIFY(d.SetParams(kept));
+        QVERIFY2(d.SetParams(p) == c.valid, c.name);
+        // A refused set leaves the one in use.
+        QVERIFY2((d.Params().poseIterations == 7) == !c.valid, c.name);
+    }
+}
+
+void TestDetector::stageTimes_data()
+{
+    QTest::addColumn<bool>("codes");
+    QTest::addColumn<bool>("fallback");
+    QTest::addColumn<bool>("options"); // sub-pixel corners, automatic threshold and poses
+    QTest::newRow("as the view, fallback off") << true << false << true;
+    QTest::newRow("fallback on every frame") << true << true << true;
+    QTest::newRow("options off") << true << false << false;
+    QTest::newRow("no codes: nothing runs") << false << true << true;
+}
+
+void TestDetector::stageTimes()
+{
+    QFETCH(bool, codes);
+    QFETCH(bool, fallback);
+    QFETCH(bool, options);
+    cv::Mat picture(480, 640, CV_8UC1, cv::Scalar(230));
+    paste(picture, DrawMarker(9, 160, 30), 60, 80);
+    paste(picture, DrawMarker(3, 100, 20), 400, 250);
+    const cv::Mat frame = frameFromPicture(picture);
+
+    CMarkerDetector d;
+    setupView(d, 640, 480);
+    if (!codes)
+        d.SetMarkerCodes({});
+    if (fallback)
+        d.SetFallback(CMarkerDetector::FallbackEveryFrame);
+    for (int option : {CMarkerDetector::OptSubPixel, CMarkerDetector::OptAutoThreshold, CMarkerDetector::OptPose})
+        if (!options)
+            d.DisableOption(option);
+    // Times of a previous frame never carry over: the second frame's must stand on their own.
+    d.SetFallback(CMarkerDetector::FallbackEveryFrame);
+    d.ProcessFrame(frame.data);
+    d.SetFallback(fallback ? CMarkerDetector::FallbackEveryFrame : CMarkerDetector::FallbackOff);
+    d.ProcessFrame(frame.data);
+    QCOMPARE(d.GetMarkers().size(), size_t(codes ? 2 : 0));
+    QCOMPARE(d.FallbackRan(), codes && fallback); // 2 of 20 codes found: the fallback looks again
+
+    const StageTimes& t = d.Timings();
+    const double stages[] = {t.binarise, t.contours,   t.candidates, t.reading,
+                             t.fallback, t.refinement, t.threshold,  t.pose};
+    double sum = 0.0;
+    for (double ms : stages) {
+        QVERIFY(ms >= 0.0);
+        sum += ms;
+    }
+    QVERIFY(t.total >= sum - 1e-9);
+    // A stage that ran took some time; one that did not is 0. Without codes nothing is detected,
+    // but the threshold still takes its random draw.
+    QCOMPARE(t.binarise > 0.0 && t.contours > 0.0 && t.candidates > 0.0 && t.reading > 0.0, codes);
+    QCOMPARE(t.binarise == 0.0 && t.contours == 0.0 && t.candidates == 0.0 && t.reading == 0.0, !codes);
+    QCOMPARE(t.fallback > 0.0, codes && fallback);
+    if (options)
+        QVERIFY(t.threshold > 0.0 && (!codes || (t.refinement > 0.0 && t.pose > 0.0)));
+    else
+        QVERIFY(t.refinement == 0.0 && t.threshold == 0.0 && t.pose == 0.0);
 }
 
 QTEST_APPLESS_MAIN(TestDetector)

@@ -107,6 +107,8 @@ private slots:
     void cellPatch();
     void sidesMoveOntoEdges();
     void schedule();
+    void areaFloorDecidesFarMarkers_data();
+    void areaFloorDecidesFarMarkers();
 };
 
 void TestFallback::offUnlessAskedFor()
@@ -413,6 +415,43 @@ void TestFallback::schedule()
         d.ProcessFrame(frames[Both].data);
         QVERIFY(d.FallbackRan());
     }
+}
+
+void TestFallback::areaFloorDecidesFarMarkers_data()
+{
+    QTest::addColumn<float>("floorPercent");
+    QTest::addColumn<double>("minRate");
+    QTest::addColumn<double>("maxRate");
+    // Far markers' black squares cover about 0.15-0.5 % of the frame: the fallback's default floor
+    // (0.1 %) takes them all, one at the view's own minimum (0.5 %) as good as none.
+    QTest::newRow("default floor") << DetectorParams().fallbackMinAreaPercent << 95.0 << 100.0;
+    QTest::newRow("floor at the view's minimum") << 0.5f << 0.0 << 20.0;
+}
+
+void TestFallback::areaFloorDecidesFarMarkers()
+{
+    QFETCH(float, floorPercent);
+    QFETCH(double, minRate);
+    QFETCH(double, maxRate);
+    const SynthCondition* c = FindSynthCondition("far (22-40 px)");
+    QVERIFY(c);
+    CMarkerDetector d;
+    setupView(d, kW, kH);
+    d.SetFallback(CMarkerDetector::FallbackEveryFrame);
+    DetectorParams p;
+    p.fallbackMinAreaPercent = floorPercent;
+    QVERIFY(d.SetParams(p));
+    Tally tally;
+    for (int scene = 0; scene < 3; ++scene) {
+        const SynthClip clip(*c, scene, kW, kH, 700.0f);
+        for (int i = 0; i < 4; ++i) {
+            const SynthFrame f = clip.Frame(i);
+            d.ProcessFrame(f.frame.data);
+            tally.add(d, f);
+        }
+    }
+    QVERIFY2(tally.rate() >= minRate && tally.rate() <= maxRate, qPrintable(QString::number(tally.rate())));
+    QCOMPARE(tally.falseDetections, 0);
 }
 
 QTEST_APPLESS_MAIN(TestFallback)
