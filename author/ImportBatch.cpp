@@ -1,6 +1,5 @@
 #include "ImportBatch.h"
 
-#include "ModelImporter.h"
 #include "OverrideCursor.h"
 
 #include <QApplication>
@@ -27,25 +26,22 @@ void warn(QWidget* parent, const QString& translatedText)
     QMessageBox::warning(parent, QApplication::translate("Quorvane", "Error"), translatedText);
 }
 
-// `text`: a source text of the main window's context "Quorvane".
-void warn(QWidget* parent, const char* text)
-{
-    warn(parent, QApplication::translate("Quorvane", text));
-}
-
 // Write permission is the advice when writing failed; a file no reader takes is said to be one; a guard
 // that cannot be started is named. Then why, as the import or its reader put it.
-QString importFailureText(const ModelImporter& importer, const QString& source)
+QString importFailureText(const ImportedFile& file)
 {
+    if (file.result == ImportedFile::Result::NotSaved)
+        return QApplication::translate("Quorvane", "No se pudo guardar el modelo.\n\nAsegúrese de tener permiso de "
+                                                   "escritura en el directorio de importación.");
     QString text;
-    switch (importer.failure()) {
+    switch (file.failure) {
     case ModelImporter::Failure::GuardMissing:
-        return QApplication::translate("Quorvane", "No se pudo importar el modelo.\n\n%1").arg(importer.lastError());
+        return QApplication::translate("Quorvane", "No se pudo importar el modelo.\n\n%1").arg(file.reason);
     case ModelImporter::Failure::ContentUnreadable:
         text =
             QApplication::translate("Quorvane", "No se pudo importar el modelo.\n\nEl fichero %1 no es un modelo 3D, "
                                                 "una imagen o un vídeo que se pueda leer.")
-                .arg(QDir::toNativeSeparators(source));
+                .arg(QDir::toNativeSeparators(file.source));
         break;
     case ModelImporter::Failure::None:
     case ModelImporter::Failure::Writing:
@@ -53,80 +49,73 @@ QString importFailureText(const ModelImporter& importer, const QString& source)
                                                    "escritura en el directorio de importación.");
         break;
     }
-    if (!importer.lastError().isEmpty())
-        text += QStringLiteral("\n\n") + QApplication::translate("Quorvane", "Motivo: %1").arg(importer.lastError());
+    if (!file.reason.isEmpty())
+        text += QStringLiteral("\n\n") + QApplication::translate("Quorvane", "Motivo: %1").arg(file.reason);
     return text;
 }
 
-} // namespace
-
-QString importTarget(const QString& importDir, const QString& source)
+// Progress only for several files; the questions and messages over the window.
+class DialogDisplay : public ImportBatchDisplay
 {
-    return QStringLiteral("%1/%2.qmd").arg(importDir, QFileInfo(source).baseName());
-}
+public:
+    DialogDisplay(QWidget* parent, int count) : m_parent(parent)
+    {
+        if (count < 2)
+            return;
+        m_progress = std::make_unique<QProgressDialog>(QString(), QApplication::translate("Quorvane", "Detener"), 0,
+                                                       count, parent);
+        m_progress->setWindowTitle(QApplication::translate("Quorvane", "Importar modelos"));
+        m_progress->setWindowModality(Qt::WindowModal);
+        m_progress->setMinimumDuration(0);
+        m_progress->setAutoReset(false);
+        m_progress->setAutoClose(false);
+        m_progress->show();
+    }
+
+    bool beforeFile(int index, int count, const QString& source) override
+    {
+        if (!m_progress)
+            return true;
+        // Lets the window repaint and the user press stop, between files only.
+        m_progress->setLabelText(QApplication::translate("Quorvane", "Importando archivo %1 de %2:\n%3")
+                                     .arg(index + 1)
+                                     .arg(count)
+                                     .arg(QFileInfo(source).fileName()));
+        m_progress->setValue(index);
+        QApplication::processEvents();
+        return !m_progress->wasCanceled();
+    }
+
+    bool replaceExisting(const QString&) override
+    {
+        ArrowWhileAsking arrow;
+        return QMessageBox::question(m_parent, QApplication::translate("Quorvane", "Alerta"),
+                                     QApplication::translate("Quorvane",
+                                                             "El archivo que está intentando importar ya existe en la "
+                                                             "carpeta de destino. ¿Desea sobreescribirlo?"),
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    }
+
+    void failed(const ImportedFile& file) override { warn(m_parent, importFailureText(file)); }
+
+    void finished(int count) override
+    {
+        if (m_progress)
+            m_progress->setValue(count);
+    }
+
+private:
+    QWidget* m_parent;
+    std::unique_ptr<QProgressDialog> m_progress;
+};
+
+} // namespace
 
 ImportBatchOutcome importFiles(QWidget* parent, const QStringList& files, const QString& importDir,
                                ModelImporter& importer)
 {
-    ImportBatchOutcome outcome;
-    std::unique_ptr<QProgressDialog> progress;
-    if (files.size() > 1) {
-        progress = std::make_unique<QProgressDialog>(QString(), QApplication::translate("Quorvane", "Detener"), 0,
-                                                     int(files.size()), parent);
-        progress->setWindowTitle(QApplication::translate("Quorvane", "Importar modelos"));
-        progress->setWindowModality(Qt::WindowModal);
-        progress->setMinimumDuration(0);
-        progress->setAutoReset(false);
-        progress->setAutoClose(false);
-        progress->show();
-    }
-    for (int i = 0; i < files.size(); ++i) {
-        const QString& source = files[i];
-        if (progress) {
-            // Lets the window repaint and the user press stop, between files only.
-            progress->setLabelText(QApplication::translate("Quorvane", "Importando archivo %1 de %2:\n%3")
-                                       .arg(i + 1)
-                                       .arg(files.size())
-                                       .arg(QFileInfo(source).fileName()));
-            progress->setValue(i);
-            QApplication::processEvents();
-            if (progress->wasCanceled()) {
-                outcome.end = ImportBatchEnd::Stopped;
-                return outcome;
-            }
-        }
-        if (!QFileInfo(source).isFile())
-            continue;
-        const QString target = importTarget(importDir, source);
-        if (QFileInfo::exists(target)) {
-            ArrowWhileAsking arrow;
-            const auto answer = QMessageBox::question(
-                parent, QApplication::translate("Quorvane", "Alerta"),
-                QApplication::translate(
-                    "Quorvane", "El archivo que está intentando importar ya existe en la carpeta de destino. ¿Desea "
-                                "sobreescribirlo?"),
-                QMessageBox::Yes | QMessageBox::No);
-            if (answer != QMessageBox::Yes) {
-                outcome.end = ImportBatchEnd::Refused;
-                return outcome;
-            }
-        }
-        if (!importer.importFile(source, target)) {
-            warn(parent, importFailureText(importer, source));
-            outcome.end = ImportBatchEnd::Failed;
-            return outcome;
-        }
-        if (!QFileInfo::exists(target)) {
-            warn(parent, QT_TRANSLATE_NOOP("Quorvane", "No se pudo guardar el modelo.\n\nAsegúrese de tener permiso de "
-                                                       "escritura en el directorio de importación."));
-            outcome.end = ImportBatchEnd::Failed;
-            return outcome;
-        }
-        ++outcome.imported;
-    }
-    if (progress)
-        progress->setValue(int(files.size()));
-    return outcome;
+    DialogDisplay display(parent, int(files.size()));
+    return importFiles(files, importDir, importer, display);
 }
 
 } // namespace quorvane

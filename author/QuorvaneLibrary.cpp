@@ -9,6 +9,7 @@
 #include "ModelImporter.h"
 #include "OnlineHooks.h"
 #include "OverrideCursor.h"
+#include "ProgramSetup.h"
 #include "bibliotecaDlg.h"
 #include "myListView.h"
 #include "myListWidget.h"
@@ -80,7 +81,7 @@ void Quorvane::importChosenFiles(const QStringList& files)
     paused([&] {
         const quorvane::OverrideCursor wait(Qt::WaitCursor);
         quorvane::MessageBoxImportReporter reporter;
-        quorvane::ModelImporter importer(&reporter);
+        quorvane::ModelImporter importer(&reporter, quorvane::programTranslationsFolder());
         const quorvane::ImportBatchOutcome outcome = quorvane::importFiles(this, files, importDir, importer);
         if (outcome.end == quorvane::ImportBatchEnd::Completed)
             quorvane::onlineHooks().sendUsagePage(files.size() == 1 ? QStringLiteral("importarModelo")

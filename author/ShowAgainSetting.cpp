@@ -1,18 +1,11 @@
 #include "ShowAgainSetting.h"
 
+#include "PlatformPaths.h"
+
 #include <QCheckBox>
 #include <QSettings>
 
 namespace quorvane {
-
-namespace {
-
-QSettings authorSettings()
-{
-    return QSettings(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Quorvane Author"));
-}
-
-} // namespace
 
 ShowAgainSetting::ShowAgainSetting(QString key, QCheckBox* box) : m_key(std::move(key)), m_box(box)
 {
@@ -22,12 +15,12 @@ ShowAgainSetting::ShowAgainSetting(QString key, QCheckBox* box) : m_key(std::mov
 ShowAgainSetting::~ShowAgainSetting()
 {
     if (m_box)
-        authorSettings().setValue(m_key, m_box->isChecked());
+        authorSettings()->setValue(m_key, m_box->isChecked());
 }
 
 bool ShowAgainSetting::isOn(const QString& key)
 {
-    return authorSettings().value(key, true).toBool();
+    return authorSettings()->value(key, true).toBool();
 }
 
 } // namespace quorvane

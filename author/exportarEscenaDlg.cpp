@@ -197,7 +197,7 @@ bool exportarEscenaDlg::exportTo(const QString& path)
     bool written = false;
     {
         const quorvane::OverrideCursor wait(Qt::WaitCursor);
-        written = quorvane::writeExportArchive(m_kind, path, m_sceneData, logoChoice());
+        written = quorvane::writeExportArchive(m_kind.target, path, m_sceneData, logoChoice());
     }
     if (!written) {
         // The dialog stays open, so the user can choose another place.
@@ -227,12 +227,14 @@ void exportarEscenaDlg::compartir()
         const quorvane::OverrideCursor wait(Qt::WaitCursor);
         const QDir folder = quorvane::localDataDirectory(QStringLiteral("QuorvaneTemp"));
         m_shareFile = quorvane::chooseShareFile(folder.path(), m_kind);
-        written = quorvane::writeExportArchive(m_kind, m_shareFile, m_sceneData, logoChoice());
+        written = quorvane::writeExportArchive(m_kind.target, m_shareFile, m_sceneData, logoChoice());
         const QFileInfo info(m_shareFile);
         if (written && info.isFile())
             size = info.size();
     }
-    if (size > quorvane::kMaxShareBytes) {
+    // The refusal names the limit in whole megabytes.
+    static_assert(quorvane::kMaxShareBytes == 50 * quorvane::kBytesPerMegabyte, "the message says 50 MB");
+    if (!quorvane::shareSizeAllowed(size)) {
         warn(tr("Ha excedido el tamaño máximo de escena (max 50 MB).\n\nLa escena ocupa %1 MB.\n\nReduzca el tamaño "
                 "de la escena y vuelva a intentarlo.")
                  .arg(quorvane::wholeMegabytes(size)));

@@ -1,6 +1,7 @@
 // Quorvane Author: put content on printed markers and see it over the camera.
 #include "GoogleAnalyticsManager.h"
 #include "OnlineServiceHooks.h"
+#include "PlatformPaths.h"
 #include "ProgramSetup.h"
 #include "Quorvane.h"
 #include "Resources.h"
@@ -13,7 +14,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     quorvane::initResources();
-    const quorvane::ProgramIdentity id{"Quorvane Author", "quorvane_"};
+    const quorvane::ProgramIdentity id{quorvane::kAuthorApplication, "quorvane_"};
     const QString language = quorvane::setupProgram(app, id);
     const auto translators = quorvane::installTranslators(app, id, language);
     GoogleAnalyticsManager& analytics = GoogleAnalyticsManager::instance();

@@ -1,5 +1,6 @@
 // quorvane-share-server: a small sharing service that a school or a team runs on its own machine, so
 // that "Compartir" in Quorvane Author works on its network. See the README for its use.
+#include "Limits.h"
 #include "ShareServer.h"
 #include "SecretInput.h"
 #include "UserStore.h"
@@ -28,13 +29,19 @@ const char kUsage[] =
     "             shared scene. Listens on 127.0.0.1 (this machine only) unless --listen names another\n"
     "             address (0.0.0.0: every network); port 8080 unless --port (0: any free port).\n"
     "             --release is the newest release number the version check reports (3);\n"
-    "             --max-upload the largest scene taken, in bytes (52428800);\n"
+    "             --max-upload the largest scene taken, in bytes (%1);\n"
     "             --public-url the address users reach the server at, for the links it hands out\n"
     "             (default: the address each request used).\n"
     "add-user     adds a user or sets a new password, read from the first line of FILE or else from\n"
     "             standard input.\n"
     "remove-user  removes a user; users lists them.\n"
     "Everything is kept in DIR: the users, the login sessions and the shared scenes.\n";
+
+// The usage with the default upload limit, which Quorvane Author keeps to as well.
+QByteArray usage()
+{
+    return QString::fromLatin1(kUsage).arg(quorvane::kMaxShareBytes).toUtf8();
+}
 
 int fail(const QString& line)
 {
@@ -58,7 +65,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption release(QStringLiteral("release"), QStringLiteral("release"), QStringLiteral("N"),
                                      QStringLiteral("3"));
     const QCommandLineOption maxUpload(QStringLiteral("max-upload"), QStringLiteral("bytes"), QStringLiteral("BYTES"),
-                                       QStringLiteral("52428800"));
+                                       QString::number(quorvane::kMaxShareBytes));
     const QCommandLineOption publicUrl(QStringLiteral("public-url"), QStringLiteral("url"), QStringLiteral("URL"));
     const QCommandLineOption downloadUrl(QStringLiteral("download-url"), QStringLiteral("url"), QStringLiteral("URL"));
     const QCommandLineOption passwordFile(QStringLiteral("password-file"), QStringLiteral("file"),
@@ -69,11 +76,11 @@ int main(int argc, char* argv[])
         return fail(parser.errorText());
     const QStringList args = parser.positionalArguments();
     if (parser.isSet(help)) {
-        std::fputs(kUsage, stdout);
+        std::fputs(usage().constData(), stdout);
         return 0;
     }
     if (args.isEmpty()) {
-        std::fputs(kUsage, stderr);
+        std::fputs(usage().constData(), stderr);
         return 2;
     }
     const QString command = args.first();

@@ -4,27 +4,14 @@
 #include "Commands.h"
 
 #include "GuardedProcess.h"
+#include "ImportRules.h"
 #include "PlatformPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 #include <cstdio>
 #include <unistd.h>
-
-namespace {
-
-// The folder the author program imports into: its "importDir" setting, else "Mis modelos Quorvane"
-// in the user's documents.
-QString defaultImportDir()
-{
-    const QString fallback = quorvane::documentsDirectory() + QStringLiteral("/Mis modelos Quorvane");
-    QSettings settings(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Quorvane Author"));
-    return settings.value(QStringLiteral("importDir"), fallback).toString();
-}
-
-} // namespace
 
 namespace qvtool {
 
@@ -50,7 +37,7 @@ int runImport(const QStringList& args)
     if (files.isEmpty()) {
         return p.fail(QStringLiteral("no files given (try --help)"), 2);
     }
-    const QString dir = p.isSet(QStringLiteral("to")) ? p.value(QStringLiteral("to")) : defaultImportDir();
+    const QString dir = p.isSet(QStringLiteral("to")) ? p.value(QStringLiteral("to")) : quorvane::importDirectory();
     if (!QDir().mkpath(dir)) {
         return p.fail(QStringLiteral("cannot create %1").arg(dir), 1);
     }
@@ -60,8 +47,7 @@ int runImport(const QStringList& args)
     int failed = 0;
     for (int i = 0; i < files.size(); ++i) {
         const QString source = files[i];
-        const QString destination =
-            QStringLiteral("%1/%2.qmd").arg(QDir(dir).absolutePath(), QFileInfo(source).baseName());
+        const QString destination = quorvane::importTarget(QDir(dir).absolutePath(), source);
         const QString counter = QStringLiteral("[%1/%2]").arg(i + 1).arg(files.size());
         if (terminal) {
             std::printf("%s importing %s ...\r", qPrintable(counter), qPrintable(source));

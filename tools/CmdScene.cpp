@@ -145,36 +145,19 @@ int exportScene(const QStringList& args)
                          i, qPrintable(model));
     }
 
-    QByteArray data;
-    bool built = false;
-    if (!mobileOut.isEmpty()) {
-        // The program checks the unpacked content files; their suffix is the one stored in the model file.
-        QStringList refused;
-        for (const auto& r : scene.markers) {
-            if (r.modelFile.isEmpty() || !QFileInfo(r.modelFile).isFile())
-                continue;
-            const quorvane::ModelFileInfo info = quorvane::inspectModelFile(r.modelFile);
-            if (info.status == quorvane::ModelFileInfo::Status::Ok &&
-                info.suffix.compare(QLatin1String("obj"), Qt::CaseInsensitive) != 0)
-                refused << r.modelFile;
-        }
-        if (!refused.isEmpty())
+    const quorvane::ExportTarget kind =
+        viewerOut.isEmpty() ? quorvane::ExportTarget::Mobile : quorvane::ExportTarget::Viewer;
+    if (kind == quorvane::ExportTarget::Mobile) {
+        if (const QStringList refused = quorvane::modelsUnsuitableForMobile(scene); !refused.isEmpty())
             return fail(QStringLiteral("the mobile viewer takes only OBJ models; not valid: %1")
                             .arg(refused.join(QLatin1String(", "))));
-        built = quorvane::buildMobileSceneData(scene, &data, quorvane::TempCleanup::Keep);
-    } else {
-        built = quorvane::buildViewerSceneData(scene, &data, quorvane::TempCleanup::Keep);
     }
-    if (!built)
+    QByteArray data;
+    if (!quorvane::buildExportSceneData(kind, scene, &data, quorvane::TempCleanup::Keep))
         return fail(QStringLiteral("cannot build the scene data (a model file cannot be read or is too large)"));
 
-    quorvane::LogoChoice choice;
-    choice.custom = !noLogo;
-    choice.file = logo;
-    const QByteArray png = quorvane::buildLogoPng(choice);
     const QString out = viewerOut.isEmpty() ? mobileOut : viewerOut;
-    const bool written = viewerOut.isEmpty() ? quorvane::writeMobileArchive(out, data, png)
-                                             : quorvane::writeViewerArchive(out, data, png);
+    const bool written = quorvane::writeExportArchive(kind, out, data, quorvane::exportLogoChoice(noLogo, logo));
     if (!written)
         return fail(QStringLiteral("%1: cannot write the archive").arg(out));
     QTextStream(stdout) << "wrote " << out << "\n";

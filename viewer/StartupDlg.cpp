@@ -3,6 +3,7 @@
 #include "ui_StartupDlg.h"
 
 #include "ArialFont.h"
+#include "PlatformPaths.h"
 #include "QuorvaneViewer.h"
 
 #include <QGuiApplication>
@@ -16,12 +17,6 @@ static void initViewerResources()
 }
 
 namespace {
-
-std::unique_ptr<QSettings> viewerSettings()
-{
-    return std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("Quorvane"),
-                                       QStringLiteral("Quorvane Viewer"));
-}
 
 const char kShowKey[] = "MostrarDialogoInicio";
 
@@ -63,12 +58,12 @@ StartupDlg::~StartupDlg()
 
 bool StartupDlg::showOnStartup()
 {
-    return viewerSettings()->value(QLatin1String(kShowKey), true).toBool();
+    return quorvane::viewerSettings()->value(QLatin1String(kShowKey), true).toBool();
 }
 
 void StartupDlg::mostrarAlInicio(bool mostrar)
 {
-    auto settings = viewerSettings();
+    auto settings = quorvane::viewerSettings();
     settings->setValue(QLatin1String(kShowKey), mostrar);
     settings->sync(); // the choice holds even if the program is stopped right after
 }

@@ -1,5 +1,6 @@
 // Quorvane Viewer: shows an exported scene over the camera.
 #include "GoogleAnalyticsManager.h"
+#include "PlatformPaths.h"
 #include "ProgramSetup.h"
 #include "Resources.h"
 #include "UsageEvents.h"
@@ -13,7 +14,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     quorvane::initResources();
-    const quorvane::ProgramIdentity id{"Quorvane Viewer", "quorvaneviewer_"};
+    const quorvane::ProgramIdentity id{quorvane::kViewerApplication, "quorvaneviewer_"};
     const QString language = quorvane::setupProgram(app, id);
     const auto translators = quorvane::installTranslators(app, id, language);
     GoogleAnalyticsManager& analytics = GoogleAnalyticsManager::instance();

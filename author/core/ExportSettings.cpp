@@ -16,20 +16,20 @@ const QString kLogoFileKey = QStringLiteral("exportScene/logoFile");
 
 ExportSettings ExportSettings::read()
 {
-    const QSettings s(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Quorvane Author"));
+    const auto s = authorSettings();
     ExportSettings e;
-    e.lastSessionActive = s.value(kSessionKey, false).toBool();
-    e.noLogo = s.value(kNoLogoKey, false).toBool();
-    e.logoFile = s.value(kLogoFileKey, QString()).toString();
+    e.lastSessionActive = s->value(kSessionKey, false).toBool();
+    e.noLogo = s->value(kNoLogoKey, false).toBool();
+    e.logoFile = s->value(kLogoFileKey, QString()).toString();
     return e;
 }
 
 void ExportSettings::write() const
 {
-    QSettings s(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Quorvane Author"));
-    s.setValue(kSessionKey, lastSessionActive);
-    s.setValue(kNoLogoKey, noLogo);
-    s.setValue(kLogoFileKey, logoFile);
+    const auto s = authorSettings();
+    s->setValue(kSessionKey, lastSessionActive);
+    s->setValue(kNoLogoKey, noLogo);
+    s->setValue(kLogoFileKey, logoFile);
 }
 
 void ExportSettings::storeChosenLogo(const QString& file)

@@ -50,20 +50,4 @@ QString chooseShareFile(const QString& folder, const ExportKind& kind)
     return shareFileName(folder, kind, kShareNameCount - 1);
 }
 
-LogoChoice exportLogoChoice(bool noLogo, const QString& logoFile)
-{
-    LogoChoice choice;
-    choice.custom = !noLogo;
-    choice.file = noLogo ? QString() : logoFile;
-    return choice;
-}
-
-bool writeExportArchive(const ExportKind& kind, const QString& path, const QByteArray& sceneData,
-                        const LogoChoice& logo)
-{
-    const QByteArray png = buildLogoPng(logo);
-    return kind.target == ExportTarget::Mobile ? writeMobileArchive(path, sceneData, png)
-                                               : writeViewerArchive(path, sceneData, png);
-}
-
 } // namespace quorvane

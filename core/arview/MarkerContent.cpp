@@ -1,5 +1,6 @@
 #include "MarkerContent.h"
 
+#include "ImportRules.h"
 #include "ModelGuard.h"
 
 #include "AssimpReader.h"
@@ -143,15 +144,15 @@ osg::ref_ptr<osg::Node> MarkerContent::createPlaceholder(float s)
 
 MarkerContent::ContentKind MarkerContent::contentKindOf(const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
-    if (!name.contains(QLatin1Char('.')))
-        return ContentKind::Model;
-    const QString ext = name.section(QLatin1Char('.'), -1).toLower();
-    if (ext == QLatin1String("jpg") || ext == QLatin1String("bmp") || ext == QLatin1String("png") ||
-        ext == QLatin1String("jpeg"))
+    // The import decided the kind by the same rule when it made the model file.
+    switch (quorvane::contentKindOf(path)) {
+    case quorvane::ContentKind::Picture:
         return ContentKind::Picture;
-    if (ext == QLatin1String("mpg") || ext == QLatin1String("avi") || ext == QLatin1String("mp4"))
+    case quorvane::ContentKind::Video:
         return ContentKind::Video;
+    case quorvane::ContentKind::Model:
+        break;
+    }
     return ContentKind::Model;
 }
 

@@ -265,14 +265,53 @@ bool writeMobileArchive(const QString& path, const QByteArray& sceneData, const 
     return writeWhole(path, {sceneData, logoPng});
 }
 
+LogoChoice exportLogoChoice(bool noLogo, const QString& logoFile)
+{
+    LogoChoice choice;
+    choice.custom = !noLogo;
+    choice.file = noLogo ? QString() : logoFile;
+    return choice;
+}
+
+bool buildExportSceneData(ExportTarget target, const Scene& scene, QByteArray* out, TempCleanup cleanup)
+{
+    return target == ExportTarget::Mobile ? buildMobileSceneData(scene, out, cleanup)
+                                          : buildViewerSceneData(scene, out, cleanup);
+}
+
+bool writeExportArchive(ExportTarget target, const QString& path, const QByteArray& sceneData, const LogoChoice& logo)
+{
+    const QByteArray png = buildLogoPng(logo);
+    return target == ExportTarget::Mobile ? writeMobileArchive(path, sceneData, png)
+                                          : writeViewerArchive(path, sceneData, png);
+}
+
+bool mobileTakesContent(const QString& contentSuffix)
+{
+    return contentSuffix.compare(QLatin1String("obj"), Qt::CaseInsensitive) == 0;
+}
+
 QStringList modelsUnsuitableForMobile(const Scene& scene, const std::array<QString, kMarkerCount>& mainFiles)
 {
     QStringList refused;
     for (int i = 0; i < kMarkerCount; ++i) {
         const QString& main = mainFiles[size_t(i)];
-        if (!main.isEmpty() && QFileInfo::exists(main) &&
-            QFileInfo(main).suffix().compare(QLatin1String("obj"), Qt::CaseInsensitive) != 0)
+        if (!main.isEmpty() && QFileInfo::exists(main) && !mobileTakesContent(QFileInfo(main).suffix()))
             refused.append(scene.markers[size_t(i)].modelFile);
+    }
+    return refused;
+}
+
+QStringList modelsUnsuitableForMobile(const Scene& scene)
+{
+    // The unpacked content file is named with the suffix the model file stores.
+    QStringList refused;
+    for (const MarkerRecord& r : scene.markers) {
+        if (r.modelFile.isEmpty() || !QFileInfo(r.modelFile).isFile())
+            continue;
+        const ModelFileInfo info = inspectModelFile(r.modelFile);
+        if (info.status == ModelFileInfo::Status::Ok && !mobileTakesContent(info.suffix))
+            refused << r.modelFile;
     }
     return refused;
 }

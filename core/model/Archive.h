@@ -66,10 +66,25 @@ QString logoFileProblem(const QString& path);
 bool writeViewerArchive(const QString& path, const QByteArray& sceneData, const QByteArray& logoPng);
 bool writeMobileArchive(const QString& path, const QByteArray& sceneData, const QByteArray& logoPng);
 
-// The mobile viewer takes only OBJ models: the model files of the markers whose unpacked content file
-// (the marker button's main file) exists with any other suffix. Non-empty: refuse with
-// mobileRefusalMessage().
+// The two exports, as Quorvane Author's dialogs and the command-line tool make them.
+enum class ExportTarget { Viewer, Mobile };
+
+// The logo an export gets: none with `noLogo`; otherwise `logoFile` (the built-in logo when it does not
+// exist or is empty).
+LogoChoice exportLogoChoice(bool noLogo, const QString& logoFile);
+// The scene data of the target's archive (buildViewerSceneData or buildMobileSceneData).
+bool buildExportSceneData(ExportTarget target, const Scene& scene, QByteArray* out,
+                          TempCleanup cleanup = TempCleanup::Empty);
+// The target's archive: its scene data, then the logo. False when the file was not written.
+bool writeExportArchive(ExportTarget target, const QString& path, const QByteArray& sceneData, const LogoChoice& logo);
+
+// The mobile viewer takes only OBJ models: whether content with this suffix (no dot, any case) may go.
+bool mobileTakesContent(const QString& contentSuffix);
+// The model files of the markers whose unpacked content file (the marker button's main file) exists and
+// is refused by mobileTakesContent. Non-empty: refuse with mobileRefusalMessage().
 QStringList modelsUnsuitableForMobile(const Scene& scene, const std::array<QString, kMarkerCount>& mainFiles);
+// The same without unpacking: the model files of the scene whose stored content suffix is refused.
+QStringList modelsUnsuitableForMobile(const Scene& scene);
 // messages::kMobileOnlyObj (as given, translated or not) followed by "\n %1" for each model file.
 QString mobileRefusalMessage(const QString& intro, const QStringList& modelFiles);
 

@@ -4,6 +4,7 @@
 #include "ImportSupport.h"
 
 #include "FileRead.h"
+#include "ImportRules.h"
 
 #include <QFile>
 #include <QImage>
@@ -81,12 +82,15 @@ bool importConverted(ImportJob& job, PreparedContent* out)
 
 bool prepare(ImportJob& job, PreparedContent* out)
 {
-    const QString s = job.sourceInfo.suffix().toUpper();
-    if (s == QLatin1String("MPG") || s == QLatin1String("AVI") || s == QLatin1String("MP4"))
+    switch (contentKindOf(job.source)) {
+    case ContentKind::Video:
         return importVideo(job, out);
-    if (s == QLatin1String("BMP") || s == QLatin1String("JPG") || s == QLatin1String("JPEG") ||
-        s == QLatin1String("PNG"))
+    case ContentKind::Picture:
         return importPicture(job, out);
+    case ContentKind::Model:
+        break;
+    }
+    const QString s = job.sourceInfo.suffix().toUpper();
     if (s == QLatin1String("3DS"))
         return import3ds(job, out);
     if (s == QLatin1String("OBJ"))

@@ -14,4 +14,9 @@ inline constexpr qint64 kMaxArchiveBytes = qint64(1024) * 1024 * 1024;
 // Longest entry or record name, in characters.
 inline constexpr int kMaxNameLength = 4096;
 
+// Largest scene shared: what Quorvane Author sends and the share server takes by default (50 MB of
+// 1,048,576 bytes).
+inline constexpr qint64 kBytesPerMegabyte = 1048576;
+inline constexpr qint64 kMaxShareBytes = 50 * kBytesPerMegabyte;
+
 } // namespace quorvane

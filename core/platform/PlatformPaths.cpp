@@ -28,6 +28,39 @@ std::unique_ptr<QSettings> machineSettings()
     return std::make_unique<QSettings>(dir + QStringLiteral("/Quorvane Author.conf"), QSettings::IniFormat);
 }
 
+std::unique_ptr<QSettings> userSettings(const char* application)
+{
+    return std::make_unique<QSettings>(QSettings::UserScope, QString::fromLatin1(kOrganization),
+                                       QString::fromLatin1(application));
+}
+
+std::unique_ptr<QSettings> authorSettings()
+{
+    return userSettings(kAuthorApplication);
+}
+
+std::unique_ptr<QSettings> viewerSettings()
+{
+    return userSettings(kViewerApplication);
+}
+
+QString importDirectory()
+{
+    const auto settings = authorSettings();
+    // Asked only without a setting: the default is a folder made on the way.
+    if (settings->contains(QLatin1String(kImportDirKey)))
+        return settings->value(QLatin1String(kImportDirKey)).toString();
+    return defaultImportDirectory();
+}
+
+QString defaultImportDirectory()
+{
+    const QString folder = documentsDirectory() + QStringLiteral("/Mis modelos Quorvane");
+    QDir().mkpath(folder);
+    const QString canonical = QDir(folder).canonicalPath();
+    return canonical.isEmpty() ? folder : canonical;
+}
+
 QString documentsDirectory()
 {
     const QString profile = qEnvironmentVariable("userprofile");

@@ -20,6 +20,24 @@ QDir localDataDirectory(const QString& name);
 // user's configuration folder, readable by the user alone.
 std::unique_ptr<QSettings> machineSettings();
 
+// The names the programs' own settings files are kept under.
+inline constexpr char kOrganization[] = "Quorvane";
+inline constexpr char kAuthorApplication[] = "Quorvane Author";
+inline constexpr char kViewerApplication[] = "Quorvane Viewer";
+
+// One program's own preferences (language, folders, "show again" switches): the user's settings of
+// `application`, one of the two names above.
+std::unique_ptr<QSettings> userSettings(const char* application);
+std::unique_ptr<QSettings> authorSettings();
+std::unique_ptr<QSettings> viewerSettings();
+
+// The folder Quorvane Author imports into and the command-line tool imports into by default: the
+// author's "importDir" setting, else defaultImportDirectory().
+inline constexpr char kImportDirKey[] = "importDir";
+QString importDirectory();
+// "Mis modelos Quorvane" in the user's documents, created, by its canonical path when it has one.
+QString defaultImportDirectory();
+
 // The user's documents folder: "Documents" inside the folder the environment variable "userprofile"
 // names, else the desktop's documents folder.
 QString documentsDirectory();

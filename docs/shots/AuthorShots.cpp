@@ -4,6 +4,7 @@
 #include "ShotKit.h"
 
 #include "DemoScene.h"
+#include "PlatformPaths.h"
 #include "Quorvane.h"
 #include "ViewerWidget.h"
 #include "ui_Quorvane.h"
@@ -37,10 +38,11 @@ int authorShots(const Run& run)
     useLanguage("Quorvane Author", "quorvane_", run.language, run.translations);
     // The library folders as a user's look: the sample library, and an import folder in a home folder (only
     // shown, nothing is imported).
-    QSettings settings(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Quorvane Author"));
-    settings.setValue(QStringLiteral("scanDirs"), QStringList{run.input});
-    settings.setValue(QStringLiteral("importDir"), QStringLiteral("/home/ana/Documents/Mis modelos Quorvane"));
-    settings.sync();
+    const auto settings = quorvane::authorSettings();
+    settings->setValue(QStringLiteral("scanDirs"), QStringList{run.input});
+    settings->setValue(QLatin1String(quorvane::kImportDirKey),
+                       QStringLiteral("/home/ana/Documents/Mis modelos Quorvane"));
+    settings->sync();
     // The dialogs as they look once a sharing service is set up; nothing is sent, as no login is made.
     qputenv("QUORVANE_SERVICE_URL", "http://127.0.0.1:8080");
 

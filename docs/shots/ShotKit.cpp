@@ -1,6 +1,7 @@
 #include "ShotKit.h"
 
 #include "DemoClip.h"
+#include "PlatformPaths.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -41,8 +42,7 @@ void isolateHome(const QString& root)
 
 void useLanguage(const char* application, const char* prefix, const QString& language, const QString& translationDir)
 {
-    QSettings(QSettings::UserScope, QStringLiteral("Quorvane"), QString::fromLatin1(application))
-        .setValue(QStringLiteral("language"), QString::fromLatin1(prefix) + language);
+    quorvane::userSettings(application)->setValue(QStringLiteral("language"), QString::fromLatin1(prefix) + language);
     const std::pair<QString, QString> files[] = {
         {QStringLiteral("qt_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)},
         {QString::fromLatin1(prefix) + QStringLiteral("en"), translationDir},

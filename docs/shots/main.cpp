@@ -6,6 +6,7 @@
 #include "ShotKit.h"
 #include "Shots.h"
 
+#include "PlatformPaths.h"
 #include "Resources.h"
 
 #include <QApplication>
@@ -35,9 +36,9 @@ int main(int argc, char* argv[])
     }
     quorvane::initResources();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
-    QCoreApplication::setApplicationName(author ? QStringLiteral("Quorvane Author")
-                                                : QStringLiteral("Quorvane Viewer"));
+    QCoreApplication::setOrganizationName(QString::fromLatin1(quorvane::kOrganization));
+    QCoreApplication::setApplicationName(
+        QString::fromLatin1(author ? quorvane::kAuthorApplication : quorvane::kViewerApplication));
 
     // A dialog nobody expected (a warning about the sample library, say) would wait for a click forever:
     // the build is not held up by it.

@@ -1,14 +1,13 @@
-// What the tests of Quorvane Author share: model files made from pictures (no display needed), usage
-// pages recorded instead of sent, the desktop's file opening caught, and a camera picture of markers.
+// What the tests of Quorvane Author's window share: model files made from pictures (PictureModels.h), drops,
+// usage pages recorded instead of sent, and a camera picture of markers.
 #pragma once
 
 #include "FrameSynth.h"
-#include "ImportReporter.h"
 #include "LibraryScanner.h"
-#include "Model.h"
 #include "ModelDragPayload.h"
-#include "ModelImporter.h"
 #include "OnlineHooks.h"
+#include "PictureModels.h"
+#include "PlatformPaths.h"
 
 #include <QApplication>
 #include <QColor>
@@ -31,30 +30,6 @@
 #include <memory>
 
 namespace testutil {
-
-// A picture of one colour, imported as the model file DIR/NAME.qmd. Empty when it fails.
-inline QString pictureModel(const QString& dir, const QString& name, const QColor& colour, int side = 64)
-{
-    QDir().mkpath(dir);
-    const QString picture = QDir(dir).filePath(QStringLiteral("src_%1.png").arg(name));
-    QImage img(side, side, QImage::Format_RGB32);
-    img.fill(colour);
-    if (!img.save(picture))
-        return {};
-    const QString model = QDir(dir).filePath(name + QStringLiteral(".qmd"));
-    quorvane::StderrImportReporter reporter;
-    quorvane::ModelImporter importer(&reporter);
-    const bool ok = importer.importFile(picture, model);
-    QFile::remove(picture);
-    return ok ? model : QString();
-}
-
-// The content of a model file, unpacked as a marker takes it; empty when it cannot be.
-inline QString contentFile(const QString& modelFile)
-{
-    quorvane::Model_v0_0 model;
-    return model.load(modelFile) ? model.mainFile : QString();
-}
 
 // Drops this data on a widget as the toolkit delivers a drop; true when the drop was accepted.
 inline bool dropOn(QWidget* target, QMimeData* mime)
@@ -100,8 +75,7 @@ inline trk::SynthFrame markerPhoto(const QString& file, const std::vector<trk::S
 // as a user who unticked "Volver a mostrar" has: it would stop them at every association.
 inline void skipLabelsInfo()
 {
-    QSettings(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Quorvane Author"))
-        .setValue(QStringLiteral("EtiquetasDialogShowAgain"), false);
+    quorvane::authorSettings()->setValue(QStringLiteral("EtiquetasDialogShowAgain"), false);
 }
 
 // Usage pages and version checks recorded instead of sent; installed for the life of the object.

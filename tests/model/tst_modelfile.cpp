@@ -3,6 +3,7 @@
 
 #include "Archive.h"
 #include "Compression.h"
+#include "ImportRules.h"
 #include "Model.h"
 
 #include <QTemporaryDir>
@@ -323,6 +324,34 @@ private slots:
         }
         for (const QString& f : filesBelow(root.path()))
             QVERIFY2(f == "t.qmd" || f.startsWith("out"), qPrintable(f));
+    }
+
+    // One rule for the import's branch and the view's reader: the last suffix, in any case.
+    void contentKindAndTarget_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("target");
+        const int model = int(quorvane::ContentKind::Model), picture = int(quorvane::ContentKind::Picture),
+                  video = int(quorvane::ContentKind::Video);
+        QTest::newRow("png") << "/a/flor.png" << picture << "/lib/flor.qmd";
+        QTest::newRow("JPEG upper") << "/a/Flor.JPEG" << picture << "/lib/Flor.qmd";
+        QTest::newRow("bmp") << "/a/f.bmp" << picture << "/lib/f.qmd";
+        QTest::newRow("Mp4") << "/a/clip.Mp4" << video << "/lib/clip.qmd";
+        QTest::newRow("mpg, two dots") << "/a/clip.v2.mpg" << video << "/lib/clip.qmd";
+        QTest::newRow("avi") << "/a/c.avi" << video << "/lib/c.qmd";
+        QTest::newRow("last suffix decides") << "/a/foto.png.obj" << model << "/lib/foto.qmd";
+        QTest::newRow("no suffix") << "/a/png" << model << "/lib/png.qmd";
+        QTest::newRow("gif is no picture") << "/a/x.gif" << model << "/lib/x.qmd";
+        QTest::newRow("fbx") << "/a/x.fbx" << model << "/lib/x.qmd";
+    }
+    void contentKindAndTarget()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, kind);
+        QFETCH(QString, target);
+        QCOMPARE(int(quorvane::contentKindOf(source)), kind);
+        QCOMPARE(quorvane::importTarget(QStringLiteral("/lib"), source), target);
     }
 
     void compressedFileHelpers()

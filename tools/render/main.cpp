@@ -14,6 +14,7 @@
 //                                           "ok" or "unreadable", a tab and the path, as each is done
 //                                           (a model whose textures, or a video whose frames, are too large
 //                                           is "unreadable" too)
+#include "ImportRules.h"
 #include "MarkerContent.h"
 #include "Model.h"
 #include "ProgramSetup.h"
@@ -242,7 +243,7 @@ int check(const QStringList& models)
 {
     quorvane::registerAssimpReader();
     for (const QString& model : models) {
-        const bool video = quorvane::MarkerContent::contentKindOf(model) == quorvane::MarkerContent::ContentKind::Video;
+        const bool video = quorvane::contentKindOf(model) == quorvane::ContentKind::Video;
         const bool ok = video ? videoReadsCleanly(model) : modelReadsCleanly(model);
         std::fprintf(g_out, "%s\t%s\n", ok ? "ok" : "unreadable", qPrintable(model));
         std::fflush(g_out); // the caller learns which model was being read if a reader takes this process down

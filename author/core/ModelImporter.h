@@ -1,10 +1,12 @@
 // Imports one content file (a model, picture or video) into one model file of the library. Every
-// import of the window goes through here, one file per call. The work runs in the guard,
+// import of Quorvane Author goes through here, one file per call. The work runs in the guard,
 // quorvane-render, under memory and time limits (GuardedProcess.h), which sends back what the import
 // tells the user; where the guard cannot be started, nothing is imported.
 #pragma once
 
 #include <QString>
+
+#include <utility>
 
 namespace quorvane {
 
@@ -20,8 +22,12 @@ public:
         GuardMissing,      // the guard cannot be started: nothing was read
     };
 
-    // Files the import leaves out are told to `reporter` (not owned; standard error when null).
-    explicit ModelImporter(ImportReporter* reporter = nullptr) : m_reporter(reporter) {}
+    // Files the import leaves out are told to `reporter` (not owned; standard error when null). The guard
+    // tells them in the program's language when it is given the program's translations folder; without
+    // one it speaks the source language.
+    explicit ModelImporter(ImportReporter* reporter = nullptr, QString translationsFolder = QString())
+        : m_reporter(reporter), m_translationsFolder(std::move(translationsFolder))
+    {}
 
     // True when `destination` was written from `source`; otherwise failure() and lastError() say why.
     bool importFile(const QString& source, const QString& destination);
@@ -32,6 +38,7 @@ public:
 
 private:
     ImportReporter* m_reporter;
+    QString m_translationsFolder;
     QString m_lastError;
     Failure m_failure = Failure::None;
 };

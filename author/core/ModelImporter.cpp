@@ -2,7 +2,7 @@
 
 #include "GuardedProcess.h"
 #include "ImportReporter.h"
-#include "ProgramSetup.h"
+#include "PlatformPaths.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -12,25 +12,15 @@
 
 namespace quorvane {
 
-namespace {
-
-// The language the program runs in, so the reader process speaks it too.
-QString programLanguage()
-{
-    const QSettings settings(QSettings::UserScope, QStringLiteral("Quorvane"), QStringLiteral("Quorvane Author"));
-    return settings.value(QStringLiteral("language")).toString();
-}
-
-} // namespace
-
 bool ModelImporter::importFile(const QString& source, const QString& destination)
 {
     m_lastError.clear();
     m_failure = Failure::None;
     QStringList args{QStringLiteral("import"), QStringLiteral("--messages")};
-    if (const QString language = programLanguage(); !language.isEmpty())
-        args << QStringLiteral("--translations") << programTranslationsFolder() << QStringLiteral("--language")
-             << language;
+    // The reader process speaks the language the program runs in.
+    const QString language = authorSettings()->value(QStringLiteral("language")).toString();
+    if (!language.isEmpty() && !m_translationsFolder.isEmpty())
+        args << QStringLiteral("--translations") << m_translationsFolder << QStringLiteral("--language") << language;
     args << source << destination;
     // Third-party readers run in the guard: a file that crashes one or eats the machine's memory fails
     // alone, and the window keeps painting while it works. Without the guard nothing is read here either:
