@@ -8,11 +8,9 @@
 #include "OnlineHooks.h"
 #include "PlatformPaths.h"
 #include "ProgramSetup.h"
-#include "VideoCaptureIM.h"
-#include "VideoCaptureOCV.h"
+#include "FrameLoop.h"
 #include "PictureFile.h"
 #include "ViewerWidget.h"
-#include "selectionDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,8 +57,6 @@ Quorvane::Quorvane(QWidget* parent, Qt::WindowFlags flags, const QStringList& ar
 
     setupMarkerPanel();
 
-    frameTimer = new QTimer(this);
-    connect(frameTimer, &QTimer::timeout, this, &Quorvane::newFrame);
     connect(ui->btn_photocam, &QPushButton::clicked, this, &Quorvane::photoTrackingButtonClicked);
     connect(ui->btn_webcam, &QPushButton::clicked, this, &Quorvane::videoTrackingButtonClicked);
     connect(ui->actionCargar_escena, &QAction::triggered, this, &Quorvane::cargarEscena);
@@ -90,7 +86,9 @@ Quorvane::Quorvane(QWidget* parent, Qt::WindowFlags flags, const QStringList& ar
     rescanLibrary();
 
     view = new quorvane::ViewerWidget(false, ui->actionInvertir->isChecked(), this);
+    view->setFocalLength(focalLength);
     replacePlaceholder(ui->verticalLayout_frame3, view);
+    loop = new quorvane::FrameLoop(*view, this);
     board = new quorvane::MarkerBoard(this);
     boardDisplay = std::make_unique<quorvane::ViewMarkerDisplay>(*view);
     board->setDisplay(boardDisplay.get());
@@ -123,12 +121,12 @@ Quorvane::~Quorvane()
     settings->setValue(QStringLiteral("scanDirs"), scanDirs);
     settings->setValue(QStringLiteral("importDir"), importDir);
     machineSettings->setValue(QStringLiteral("f"), focalLength);
-    frameTimer->stop();
+    delete loop; // before the view it feeds
+    loop = nullptr;
     delete libraryScanner;
     libraryScanner = nullptr;
     settings.reset();
     machineSettings.reset();
-    videoSource.reset();
     board->setDisplay(nullptr);
     boardDisplay.reset();
     delete view;
@@ -147,71 +145,44 @@ void Quorvane::replacePlaceholder(QLayout* layout, QWidget* widget)
 
 void Quorvane::paused(const std::function<void()>& work, bool redrawLater)
 {
-    const bool wasActive = frameTimer->isActive();
-    if (wasActive)
-        frameTimer->stop();
-    work();
-    if (wasActive)
-        frameTimer->start(kFramePeriodMs);
-    else if (redrawLater)
-        QTimer::singleShot(100, this, &Quorvane::newFrame);
+    loop->paused(work, redrawLater);
 }
 
-void Quorvane::setupViewBackground(unsigned char* pixels, int width, int height)
+Quorvane::TrackingMode Quorvane::trackingMode() const
 {
-    view->setupBackground(pixels, width, height, focalLength);
-    view->setMirrored(ui->actionInvertir->isChecked());
+    switch (loop->mode()) {
+    case quorvane::FrameLoop::Mode::Video:
+        return Video;
+    case quorvane::FrameLoop::Mode::Photo:
+        return Photo;
+    case quorvane::FrameLoop::Mode::None:
+        break;
+    }
+    return None;
+}
+
+int Quorvane::cameraIndex() const
+{
+    return loop->cameraIndex();
 }
 
 void Quorvane::newFrame()
 {
-    if (!view)
-        return;
-    const int w = view->frameGeometry().width(), h = view->frameGeometry().height();
-    switch (m_trackingMode) {
-    case Video:
-        if (w != lastViewWidth || h != lastViewHeight) {
-            lastViewWidth = w;
-            lastViewHeight = h;
-            frameBuffer = std::make_unique<unsigned char[]>(static_cast<size_t>(frameWidth) * frameHeight * 3);
-            if (videoSource)
-                setupViewBackground(frameBuffer.get(), frameWidth, frameHeight);
-        }
-        if (videoSource)
-            videoSource->grabFrame(frameBuffer.get());
-        view->update();
-        break;
-    case Photo:
-        if (w != lastViewWidth || h != lastViewHeight) {
-            lastViewWidth = w;
-            lastViewHeight = h;
-            frameBuffer.reset();
-            if (photoImage.rows > 0)
-                setupViewBackground(photoImage.data, photoImage.cols, photoImage.rows);
-        }
-        view->update();
-        break;
-    case None:
-        view->update();
-        break;
-    }
+    loop->newFrame();
 }
 
 void Quorvane::photoTrackingButtonClicked()
 {
-    const bool wasActive = frameTimer->isActive();
-    frameTimer->stop();
-    const QString file =
-        QFileDialog::getOpenFileName(this, tr("Abrir imagen"), QStringLiteral("."), tr("Imágenes (*.png *.jpg *.bmp)"));
+    QString file;
     // A cancelled or unreadable choice leaves everything as it was, the frame loop included; a file that
     // is no picture is said.
+    paused([&] {
+        file = QFileDialog::getOpenFileName(this, tr("Abrir imagen"), QStringLiteral("."),
+                                            tr("Imágenes (*.png *.jpg *.bmp)"));
+    });
     QString problem;
-    if (!showPhoto(file, &problem)) {
-        if (!file.isEmpty())
-            warn(problem);
-        if (wasActive)
-            frameTimer->start(kFramePeriodMs);
-    }
+    if (!showPhoto(file, &problem) && !file.isEmpty())
+        paused([&] { warn(problem); });
 }
 
 bool Quorvane::showPhoto(const QString& file, QString* problem)
@@ -227,88 +198,41 @@ bool Quorvane::showPhoto(const QString& file, QString* problem)
                            : tr("El fichero %1 no es una imagen que se pueda abrir.").arg(file);
         return false;
     }
-    if (m_trackingMode == Video)
+    if (loop->mode() == quorvane::FrameLoop::Mode::Video)
         ui->btn_webcam->setChecked(false);
-    m_trackingMode = Photo;
-    cv::flip(image, photoImage, 0);
-    frameTimer->stop();
-    setupViewBackground(photoImage.data, photoImage.cols, photoImage.rows);
-    view->update();
-    frameTimer->start(kFramePeriodMs);
+    loop->showPicture(image);
     return true;
 }
 
 void Quorvane::videoTrackingButtonClicked()
 {
-    if (m_trackingMode == Video) {
-        m_trackingMode = None;
+    if (loop->mode() == quorvane::FrameLoop::Mode::Video) {
+        loop->stopCamera();
         return;
     }
-    const int noted = cameraIndex_;
-    if (cameraIndex_ < 0) {
-        selectCameraDevice(false);
-        if (cameraIndex_ < 0) {
+    if (loop->cameraIndex() < 0) {
+        int chosen = -1;
+        paused([&] { chosen = quorvane::FrameLoop::chooseCamera(this, false); });
+        if (chosen < 0) {
             ui->btn_webcam->setChecked(false);
             return;
         }
+        loop->setCamera(chosen);
     }
-    if (cameraIndex_ != noted)
-        videoSource.reset();
-    if (initCamera())
-        m_trackingMode = Video;
-    else
+    if (!loop->startCamera(loop->cameraIndex()))
         ui->btn_webcam->setChecked(false);
-}
-
-void Quorvane::selectCameraDevice(bool forceDialog)
-{
-    QStringList names;
-    {
-        Vandrel::VideoCaptureIM lister;
-        lister.listDevices(names);
-    }
-    if (names.isEmpty()) {
-        cameraIndex_ = -1;
-        warn(tr("No se detectaron cámaras."));
-        return;
-    }
-    if (names.size() == 1 && !forceDialog) {
-        cameraIndex_ = 0;
-        return;
-    }
-    quorvane::selectionDialog dialog(this);
-    dialog.setList(names);
-    if (dialog.exec() == QDialog::Accepted && dialog.currentIndex() >= 0)
-        cameraIndex_ = dialog.currentIndex();
-}
-
-bool Quorvane::initCamera()
-{
-    if (!quorvane::startCamera(videoSource, cameraIndex_, frameBuffer, frameWidth, frameHeight))
-        return false;
-    if (view)
-        setupViewBackground(frameBuffer.get(), frameWidth, frameHeight);
-    frameTimer->start(kFramePeriodMs);
-    return true;
 }
 
 void Quorvane::camaraSeleccionarSLOT()
 {
-    const int noted = cameraIndex_;
-    selectCameraDevice(true);
-    if (cameraIndex_ < 0)
+    int chosen = -1;
+    paused([&] { chosen = quorvane::FrameLoop::chooseCamera(this, true); });
+    if (chosen < 0 || chosen == loop->cameraIndex())
         return;
-    if (m_trackingMode == Video) {
-        if (cameraIndex_ == noted)
-            return;
-        videoSource.reset();
-        if (!initCamera()) {
-            ui->btn_webcam->setChecked(false);
-            m_trackingMode = None;
-        }
-    } else if (cameraIndex_ != noted) {
-        videoSource.reset();
-    }
+    const bool showing = loop->mode() == quorvane::FrameLoop::Mode::Video;
+    loop->setCamera(chosen);
+    if (showing && !loop->startCamera(chosen))
+        ui->btn_webcam->setChecked(false);
 }
 
 void Quorvane::InvertirCamaraToggle(bool /*checked*/)
@@ -322,12 +246,8 @@ void Quorvane::InvertirCamaraToggle(bool /*checked*/)
 void Quorvane::updateDistanciaFocal(int value)
 {
     focalLength = static_cast<float>(value);
-    if (!view)
-        return;
-    if (m_trackingMode == Photo && photoImage.rows > 0)
-        setupViewBackground(photoImage.data, photoImage.cols, photoImage.rows);
-    else if (frameBuffer)
-        setupViewBackground(frameBuffer.get(), frameWidth, frameHeight);
+    if (view)
+        view->setFocalLength(focalLength);
 }
 
 void Quorvane::ocultarPaneles(bool hide)
@@ -360,13 +280,13 @@ void Quorvane::salirAplicacion()
 void Quorvane::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && !frameTimer->isActive())
-        QTimer::singleShot(100, this, &Quorvane::newFrame);
+    if (event->type() == QEvent::WindowStateChange && loop)
+        loop->redrawSoon();
 }
 
 void Quorvane::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (frameTimer && !frameTimer->isActive())
-        QTimer::singleShot(100, this, &Quorvane::newFrame);
+    if (loop)
+        loop->redrawSoon();
 }

@@ -6,8 +6,6 @@
 #include <QMainWindow>
 #include <QStringList>
 
-#include <opencv2/core.hpp>
-
 #include <array>
 #include <functional>
 #include <memory>
@@ -19,14 +17,12 @@ class QTimer;
 
 namespace quorvane {
 enum class ExportTarget;
+class FrameLoop;
 class LibraryScanner;
 class MarkerBoard;
 class MarkerContent;
 class ViewerWidget;
 } // namespace quorvane
-namespace Vandrel {
-class VideoCaptureOCV;
-}
 namespace Ui {
 class QuorvaneClass;
 }
@@ -42,15 +38,10 @@ public:
     ~Quorvane() override;
 
     // Read access for the program's tests.
-    TrackingMode trackingMode() const { return m_trackingMode; }
-    int cameraIndex() const { return cameraIndex_; }
+    TrackingMode trackingMode() const;
+    int cameraIndex() const;
     quorvane::ViewerWidget* viewWidget() const { return view; }
-    const unsigned char* frameBufferData() const { return frameBuffer.get(); }
-    int frameWidthPx() const { return frameWidth; }
-    int frameHeightPx() const { return frameHeight; }
-    bool hasVideoSource() const { return videoSource != nullptr; }
-    const Vandrel::VideoCaptureOCV* videoSourcePtr() const { return videoSource.get(); }
-    QTimer* timer() const { return frameTimer; }
+    quorvane::FrameLoop& frameLoop() const { return *loop; }
     Ui::QuorvaneClass* form() const { return ui; }
     float focal() const { return focalLength; }
 
@@ -144,9 +135,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void selectCameraDevice(bool forceDialog);
-    bool initCamera();
-    void setupViewBackground(unsigned char* pixels, int width, int height);
     void replacePlaceholder(class QLayout* layout, QWidget* widget);
     void setupMarkerPanel();
     void connectMarkerPanel();
@@ -165,28 +153,18 @@ private:
     // Builds the scene data of this archive and runs its export dialog (the mobile one refuses
     // content other than OBJ models first).
     void runExportDialog(quorvane::ExportTarget target);
-    // Runs work with the frame loop paused; when the loop was not running, redraws once 100 ms
+    // Runs work with the frame loop paused; when the loop was not running, redraws once a moment
     // later if redrawLater (a still picture at a new size).
     void paused(const std::function<void()>& work, bool redrawLater = false);
     // A warning box titled "Error" over the active window.
     static void warn(const QString& text);
-    static constexpr int kFramePeriodMs = 33;
 
     Ui::QuorvaneClass* ui;
     std::unique_ptr<QSettings> settings;
     std::unique_ptr<QSettings> machineSettings;
     quorvane::ViewerWidget* view = nullptr;
-    std::unique_ptr<Vandrel::VideoCaptureOCV> videoSource;
-    int cameraIndex_ = -1;
-    std::unique_ptr<unsigned char[]> frameBuffer;
-    int frameWidth = 0;
-    int frameHeight = 0;
-    cv::Mat photoImage;
-    TrackingMode m_trackingMode = None;
+    quorvane::FrameLoop* loop = nullptr;
     float focalLength = 500.0f;
-    QTimer* frameTimer = nullptr;
-    int lastViewWidth = 0;
-    int lastViewHeight = 0;
 
     quorvane::MarkerBoard* board = nullptr;
     std::unique_ptr<quorvane::ViewMarkerDisplay> boardDisplay;

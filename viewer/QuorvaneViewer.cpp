@@ -11,11 +11,10 @@
 #include "SceneLookup.h"
 #include "StartupDlg.h"
 #include "UsageEvents.h"
-#include "VideoCaptureIM.h"
-#include "VideoCaptureOCV.h"
+#include "FrameLoop.h"
+#include "OverrideCursor.h"
 #include "ViewSceneTarget.h"
 #include "ViewerWidget.h"
-#include "selectionDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,11 +26,11 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QTimer>
+
+#include <vector>
 #include <QUrl>
 
 namespace {
-
-constexpr int kFramePeriodMs = 33;
 
 // The one local viewer archive that a drag carries, or an empty string.
 QString droppedArchive(const QMimeData* data)
@@ -43,16 +42,6 @@ QString droppedArchive(const QMimeData* data)
         return QString();
     return url.toLocalFile();
 }
-
-// Shows the wait cursor for as long as it lives.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -67,17 +56,18 @@ QuorvaneViewer::QuorvaneViewer(const QStringList& arguments, QWidget* parent)
     machineSettings = quorvane::machineSettings();
     focalLength = machineSettings->value(QStringLiteral("f"), 700.0f).toFloat();
 
-    frameTimer = new QTimer(this);
     connect(ui->actionPantalla_completa, &QAction::triggered, this, &QuorvaneViewer::goFullscreen);
-    connect(frameTimer, &QTimer::timeout, this, &QuorvaneViewer::newFrame);
     connect(ui->actionShowStartupDialog, &QAction::triggered, this, &QuorvaneViewer::showStartupDialog);
 
     // The viewer has no mirror setting: a webcam is shown like a mirror in front of the user, a video or
-    // picture file the right way round (setUpView).
+    // picture file the right way round (startVideoTracking).
     view = new quorvane::ViewerWidget(false, true, this);
     // Someone else's scene is for looking at: no label editing on double-click.
     view->setPickingEnabled(false);
+    view->setFocalLength(focalLength);
     ui->mainLayout->addWidget(view);
+    loop = new quorvane::FrameLoop(*view, this);
+    loop->setCamera(0);
     // The form's placeholder only keeps the window's minimum size in the designer.
     ui->widget->hide();
 
@@ -87,8 +77,8 @@ QuorvaneViewer::QuorvaneViewer(const QStringList& arguments, QWidget* parent)
 QuorvaneViewer::~QuorvaneViewer()
 {
     quorvane::sendUsagePage(QStringLiteral("finish"));
-    frameTimer->stop();
-    videoSource.reset();
+    delete loop; // before the view it feeds
+    loop = nullptr;
     quorvane::emptyDirectory(quorvane::viewerTempDirectory());
     machineSettings->setValue(QStringLiteral("f"), focalLength);
     delete view;
@@ -111,15 +101,26 @@ QString QuorvaneViewer::markerSheetPath()
     return QStringLiteral("%1/markers.pdf").arg(quorvane::viewerTempDirectory().canonicalPath());
 }
 
+QuorvaneViewer::TrackingMode QuorvaneViewer::trackingMode() const
+{
+    return loop->mode() == quorvane::FrameLoop::Mode::Video ? Video : None;
+}
+
+int QuorvaneViewer::cameraIndex() const
+{
+    return loop->cameraIndex();
+}
+
+bool QuorvaneViewer::showsMirror() const
+{
+    return view->isMirrored();
+}
+
 bool QuorvaneViewer::startVideoTracking()
 {
-    if (!quorvane::startCamera(videoSource, cameraIndex_, frameBuffer, frameWidth, frameHeight))
-        return false;
-    frameImage = cv::Mat(frameHeight, frameWidth, CV_8UC3, frameBuffer.get());
-    mirrorView = !isFileCamera(cameraIndex_);
-    setUpView();
-    frameTimer->start(kFramePeriodMs);
-    return true;
+    // A webcam is shown like a mirror in front of the user, a video or picture file the right way round.
+    view->setMirrored(!isFileCamera(loop->cameraIndex()));
+    return loop->startCamera(loop->cameraIndex());
 }
 
 bool QuorvaneViewer::isFileCamera(int cameraIndex)
@@ -128,66 +129,37 @@ bool QuorvaneViewer::isFileCamera(int cameraIndex)
     return cameraIndex >= 0 && size_t(cameraIndex) < cameras.size() && cameras[size_t(cameraIndex)].isFile();
 }
 
-void QuorvaneViewer::setUpView()
-{
-    if (!view)
-        return;
-    // Setting up the background puts the tracker back into the mirrored convention: the mirror setting
-    // follows at once, so that tracker, background and poses agree.
-    view->setupBackground(frameBuffer.get(), frameWidth, frameHeight, focalLength);
-    view->setMirrored(mirrorView);
-}
-
 void QuorvaneViewer::stopVideoTracking()
 {
-    frameTimer->stop();
+    loop->stop();
 }
 
 void QuorvaneViewer::newFrame()
 {
-    if (m_trackingMode == Video && videoSource) {
-        videoSource->grabInto(frameImage);
-        view->update();
-    }
+    loop->newFrame();
 }
 
 void QuorvaneViewer::goFullscreen()
 {
-    stopVideoTracking();
-    if (isFullScreen())
-        showNormal();
-    else
-        showFullScreen();
-    startVideoTracking();
-}
-
-void QuorvaneViewer::selectCameraDevice()
-{
-    QStringList names;
-    {
-        Vandrel::VideoCaptureIM lister;
-        lister.listDevices(names);
-    }
-    quorvane::selectionDialog dialog(this);
-    dialog.setList(names);
-    if (dialog.exec() == QDialog::Accepted && dialog.currentIndex() >= 0)
-        cameraIndex_ = dialog.currentIndex();
+    // The camera keeps running: only the window changes.
+    loop->paused([this] {
+        if (isFullScreen())
+            showNormal();
+        else
+            showFullScreen();
+    });
 }
 
 void QuorvaneViewer::camaraSeleccionarSLOT()
 {
-    const int noted = cameraIndex_;
-    selectCameraDevice();
-    if (cameraIndex_ < 0 || cameraIndex_ == noted)
+    int chosen = -1;
+    loop->paused([&] { chosen = quorvane::FrameLoop::chooseCamera(this, true); });
+    if (chosen < 0 || chosen == loop->cameraIndex())
         return;
-    if (m_trackingMode == Video) {
-        stopVideoTracking();
-        videoSource.reset();
-        if (!startVideoTracking())
-            m_trackingMode = None;
-    } else {
-        videoSource.reset();
-    }
+    const bool showing = loop->mode() == quorvane::FrameLoop::Mode::Video;
+    loop->setCamera(chosen);
+    if (showing)
+        startVideoTracking();
 }
 
 void QuorvaneViewer::cargarEscenaExportadaSLOT(QString filenameQVX)
@@ -204,34 +176,33 @@ void QuorvaneViewer::cargarEscenaExportadaSLOT(QString filenameQVX)
         return;
     }
 
-    const bool wasRunning = frameTimer->isActive();
-    frameTimer->stop();
-    quorvane::ViewerSceneOpening opening;
-    {
-        const WaitCursor wait;
-        // The new scene replaces the one before, content, labels and logo.
-        usedMarkers.clear();
-        logo = QImage();
-        view->resetAllMarkers();
-        view->clearLogo();
-        quorvane::ViewSceneTarget target(*view, true);
-        opening = quorvane::openViewerScene(filenameQVX, target);
-        if (opening.status == quorvane::ViewerOpenStatus::Opened) {
-            usedMarkers = opening.usedMarkers;
-            if (!opening.logo.isNull()) {
-                logo = opening.logo;
-                view->setLogo(logo);
+    // The loop waits for the opening and its message.
+    loop->paused([&] {
+        quorvane::ViewerSceneOpening opening;
+        {
+            const quorvane::OverrideCursor wait(Qt::WaitCursor);
+            // The new scene replaces the one before, content, labels and logo.
+            usedMarkers.clear();
+            logo = QImage();
+            view->resetAllMarkers();
+            view->clearLogo();
+            quorvane::ViewSceneTarget target(*view, true);
+            opening = quorvane::openViewerScene(filenameQVX, target);
+            if (opening.status == quorvane::ViewerOpenStatus::Opened) {
+                usedMarkers = opening.usedMarkers;
+                if (!opening.logo.isNull()) {
+                    logo = opening.logo;
+                    view->setLogo(logo);
+                }
+                setWindowTitle(tr("Quorvane Viewer"));
+                view->setLogoVisible(true);
             }
-            setWindowTitle(tr("Quorvane Viewer"));
-            view->setLogoVisible(true);
         }
-    }
-    view->update();
-    const QString problems = quorvane::openingProblems(filenameQVX, opening);
-    if (!problems.isEmpty())
-        warn(problems);
-    if (wasRunning)
-        frameTimer->start(kFramePeriodMs);
+        view->update();
+        const QString problems = quorvane::openingProblems(filenameQVX, opening);
+        if (!problems.isEmpty())
+            warn(problems);
+    });
 }
 
 void QuorvaneViewer::printSceneMarkersSLOT()
@@ -239,7 +210,7 @@ void QuorvaneViewer::printSceneMarkersSLOT()
     const QString path = markerSheetPath();
     bool written = false;
     {
-        const WaitCursor wait;
+        const quorvane::OverrideCursor wait(Qt::WaitCursor);
         written = quorvane::writeMarkerSheet(path, usedMarkers);
     }
     if (!written) {
@@ -282,13 +253,7 @@ void QuorvaneViewer::openStartScene()
 
 void QuorvaneViewer::startCameraAtFirstShow()
 {
-    if (startVideoTracking())
-        m_trackingMode = Video;
-    if (videoSource) {
-        frameTimer->stop();
-        setUpView();
-        frameTimer->start(kFramePeriodMs);
-    }
+    startVideoTracking();
 }
 
 void QuorvaneViewer::showEvent(QShowEvent* event)
@@ -303,16 +268,6 @@ void QuorvaneViewer::showEvent(QShowEvent* event)
         startCameraAtFirstShow();
         emit startupFinished();
     });
-}
-
-void QuorvaneViewer::resizeEvent(QResizeEvent* event)
-{
-    if (videoSource) {
-        frameTimer->stop();
-        setUpView();
-        frameTimer->start(kFramePeriodMs);
-    }
-    QMainWindow::resizeEvent(event);
 }
 
 void QuorvaneViewer::closeEvent(QCloseEvent* event)

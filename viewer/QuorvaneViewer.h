@@ -9,20 +9,15 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <opencv2/core.hpp>
-
 #include <memory>
 
 class QSettings;
-class QTimer;
 class StartupDlg;
 
 namespace quorvane {
+class FrameLoop;
 class ViewerWidget;
-}
-namespace Vandrel {
-class VideoCaptureOCV;
-}
+} // namespace quorvane
 namespace Ui {
 class QuorvaneViewerClass;
 }
@@ -41,15 +36,14 @@ public:
     void setStartupDialog(StartupDlg* dialog);
     StartupDlg* startupDialogOf() const;
 
-    TrackingMode trackingMode() const { return m_trackingMode; }
-    int cameraIndex() const { return cameraIndex_; }
+    TrackingMode trackingMode() const;
+    int cameraIndex() const;
     quorvane::ViewerWidget* viewWidget() const { return view; }
-    bool hasVideoSource() const { return videoSource != nullptr; }
+    quorvane::FrameLoop& frameLoop() const { return *loop; }
     // Whether the view shows the source as a mirror: a webcam, yes; a video or picture file, no.
-    bool showsMirror() const { return mirrorView; }
+    bool showsMirror() const;
     // True when camera `cameraIndex` is the file camera (a video or picture file), false for a webcam.
     static bool isFileCamera(int cameraIndex);
-    QTimer* timer() const { return frameTimer; }
     float focal() const { return focalLength; }
     const QList<int>& sceneMarkers() const { return usedMarkers; }
     const QImage& sceneLogo() const { return logo; }
@@ -72,15 +66,11 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void selectCameraDevice();
-    // The background on the current frame buffer, with the mirror setting of the current source.
-    void setUpView();
     void openStartScene();
     void startCameraAtFirstShow();
     // A warning titled "Error", above the start-up dialog while that is up.
@@ -90,17 +80,9 @@ private:
     QStringList m_arguments;
     std::unique_ptr<QSettings> machineSettings;
     quorvane::ViewerWidget* view = nullptr;
-    std::unique_ptr<Vandrel::VideoCaptureOCV> videoSource;
-    int cameraIndex_ = 0;
-    std::unique_ptr<unsigned char[]> frameBuffer;
-    cv::Mat frameImage;
-    int frameWidth = 0;
-    int frameHeight = 0;
-    TrackingMode m_trackingMode = None;
+    quorvane::FrameLoop* loop = nullptr;
     float focalLength = 700.0f;
-    QTimer* frameTimer = nullptr;
     bool firstShowDone = false;
-    bool mirrorView = true; // a webcam is a mirror; a video or picture file is not
 
     QPointer<StartupDlg> startupDialog;
     std::unique_ptr<StartupDlg> ownStartupDialog; // the one F1 made when the entry made none

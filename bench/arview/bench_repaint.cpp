@@ -71,11 +71,12 @@ struct Split
     size_t seen;
 };
 
-Split measure(ViewerWidget& view, const std::vector<cv::Mat>& loop, std::vector<unsigned char>& buffer, int reps)
+Split measure(ViewerWidget& view, const std::vector<cv::Mat>& loop, int reps)
 {
-    auto load = [&](int i) { std::copy(loop[i % 30].data, loop[i % 30].data + buffer.size(), buffer.begin()); };
+    // A new camera picture reaches the view as the frame loop hands it over: copied into the view's own.
+    auto load = [&](int i) { view.showFrame(loop[i % 30].data, W, H); };
+    view.setFocalLength(F);
     load(0);
-    view.setupBackground(buffer.data(), W, H, F);
     view.setMirrored(true);
     for (int i = 0; i < 5; ++i)
         view.renderNow(); // GL objects are created in the first frames
@@ -85,7 +86,7 @@ Split measure(ViewerWidget& view, const std::vector<cv::Mat>& loop, std::vector<
         QOpenGLContext::currentContext()->functions()->glFinish();
         glw->doneCurrent();
     };
-    const double copy = medianMs(reps, [&](int i) { load(i); });
+    // The copy into the view is part of the program's work for each picture, so it stays in the whole.
     const double whole = medianMs(reps, [&](int i) {
         load(i);
         view.renderNow();
@@ -95,10 +96,7 @@ Split measure(ViewerWidget& view, const std::vector<cv::Mat>& loop, std::vector<
 
     trk::CMarkerDetector tracker;
     trk::SetupLikeView(tracker, W, H, F);
-    const double track = medianMs(reps, [&](int i) {
-        load(i);
-        tracker.ProcessFrame(buffer.data());
-    });
+    const double track = medianMs(reps, [&](int i) { tracker.ProcessFrame(loop[i % 30].data); });
 
     glw->makeCurrent();
     auto* gl = QOpenGLContext::currentContext()->functions();
@@ -114,7 +112,7 @@ Split measure(ViewerWidget& view, const std::vector<cv::Mat>& loop, std::vector<
         gl->glFinish();
     });
     glw->doneCurrent();
-    return {whole - copy, track - copy, uploadDraw - drawOnly, drawOnly, seen};
+    return {whole, track, uploadDraw - drawOnly, drawOnly, seen};
 }
 
 void row(const char* name, const Split& s)
@@ -131,7 +129,6 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const int reps = argc > 1 ? std::max(5, std::atoi(argv[1])) : 100;
     const QString models = QStringLiteral("/usr/share/assimp/models");
-    std::vector<unsigned char> buffer(W * H * 3);
 
     std::printf("AR view repaint at %d x %d on software OpenGL, median of %d, ms\n\n", W, H, reps);
     std::printf("| scene | markers seen | whole repaint | tracking | upload | drawing |\n|---|---|---|---|---|---|\n");
@@ -142,8 +139,8 @@ int main(int argc, char* argv[])
         view.show();
         for (int i = 0; i < 10; ++i)
             QApplication::processEvents();
-        row("bare loop (amber squares), 3 markers", measure(view, three, buffer, reps));
-        row("bare loop (amber squares), 20 markers", measure(view, twenty, buffer, reps));
+        row("bare loop (amber squares), 3 markers", measure(view, three, reps));
+        row("bare loop (amber squares), 20 markers", measure(view, twenty, reps));
 
         // Content on every marker: a textured model of about 4,500 triangles on 19 of them and a
         // 320 x 240 video on the last.
@@ -160,7 +157,7 @@ int main(int argc, char* argv[])
         }
         view.setMarkerContent(19, clip);
         view.slot(19)->autoScale(135.0f);
-        row("20 markers with content (19 models, 1 video)", measure(view, twenty, buffer, reps));
+        row("20 markers with content (19 models, 1 video)", measure(view, twenty, reps));
     }
 
     // Thumbnails: one off-screen render per model, as an import makes it.

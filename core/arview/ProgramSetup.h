@@ -58,10 +58,4 @@ std::vector<std::unique_ptr<QTranslator>> installTranslators(QCoreApplication& a
 // "No se pudo inicializar la cámara.") and returns nothing.
 std::unique_ptr<Vandrel::VideoCaptureOCV> openCameraOrWarn(int index);
 
-// The camera start both programs share: opens camera `index` unless `source` is already open
-// (warning when it cannot), then takes its frame size, allocates a new frame buffer of that size
-// and grabs the first frame into it. False, with nothing changed, when no camera could be opened.
-bool startCamera(std::unique_ptr<Vandrel::VideoCaptureOCV>& source, int index,
-                 std::unique_ptr<unsigned char[]>& frameBuffer, int& frameWidth, int& frameHeight);
-
 } // namespace quorvane

@@ -25,6 +25,7 @@
 #include <osgViewer/ViewerEventHandlers>
 
 #include <cmath>
+#include <cstring>
 
 namespace quorvane {
 
@@ -193,13 +194,49 @@ MarkerContent* ViewerWidget::slot(int n) const
     return m_slots[static_cast<size_t>(n)].get();
 }
 
-bool ViewerWidget::setupBackground(unsigned char* buffer, int width, int height, float focalLength)
+void ViewerWidget::setFocalLength(float focalLength)
 {
     m_focalLength = focalLength;
-    m_frameWidth = width;
-    m_frameHeight = height;
+    if (m_backgroundImage)
+        setupBackground();
+}
 
+void ViewerWidget::showFrame(const cv::Mat& frame)
+{
+    if (frame.type() != CV_8UC3 || frame.empty())
+        return;
+    const cv::Mat packed = frame.isContinuous() ? frame : frame.clone();
+    showFrame(packed.data, packed.cols, packed.rows);
+}
+
+void ViewerWidget::showFrame(const unsigned char* pixels, int width, int height)
+{
+    if (!pixels || width <= 0 || height <= 0)
+        return;
+    const bool newSize = !m_backgroundImage || width != m_frameWidth || height != m_frameHeight;
+    if (!m_backgroundImage)
+        m_backgroundImage = new osg::Image;
+    if (newSize) {
+        m_backgroundImage->allocateImage(width, height, 1, GL_BGR, GL_UNSIGNED_BYTE, 1);
+        m_backgroundImage->setInternalTextureFormat(GL_RGB);
+    }
+    std::memcpy(m_backgroundImage->data(), pixels, size_t(width) * size_t(height) * 3);
+    m_backgroundImage->dirty();
+    if (newSize) {
+        m_frameWidth = width;
+        m_frameHeight = height;
+        setupBackground();
+    }
+    update();
+}
+
+void ViewerWidget::setupBackground()
+{
+    const int width = m_frameWidth, height = m_frameHeight;
+    const float focalLength = m_focalLength;
     trk::SetupLikeView(m_tracker, width, height, focalLength);
+    // The set-up puts the tracker back into the mirrored convention: the view's own setting follows.
+    m_tracker.SetFlipFlags(true, !m_mirrored);
 
     const double a = static_cast<double>(width) / height;
     const int clientW = std::max(1, rect().width()), clientH = std::max(1, rect().height());
@@ -218,9 +255,6 @@ bool ViewerWidget::setupBackground(unsigned char* buffer, int width, int height,
     vertices->push_back({X, Y, kPlaneDepth});
     vertices->push_back({-X, Y, kPlaneDepth});
 
-    if (!m_backgroundImage)
-        m_backgroundImage = new osg::Image;
-    m_backgroundImage->setImage(width, height, 1, GL_RGB, GL_BGR, GL_UNSIGNED_BYTE, buffer, osg::Image::NO_DELETE, 1);
     osg::ref_ptr<osg::Texture2D> texture = new osg::Texture2D(m_backgroundImage.get());
     texture->setResizeNonPowerOfTwoHint(false);
 
@@ -246,7 +280,6 @@ bool ViewerWidget::setupBackground(unsigned char* buffer, int width, int height,
     m_backgroundSwitch->addChild(m_bufferPlane, !m_mirrored);
     m_backgroundSwitch->addChild(m_bufferPlaneInverted, m_mirrored);
     m_root->addChild(m_backgroundSwitch);
-    return true;
 }
 
 void ViewerWidget::setMirrored(bool mirrored)
@@ -401,6 +434,9 @@ void ViewerWidget::resizeEvent(QResizeEvent* event)
         m_logoProjection->setMatrix(osg::Matrix::ortho2D(0, w, 0, h));
     if (m_logoTransform)
         m_logoTransform->setMatrix(osg::Matrix::translate(w - 276.0, 20.0, 0.0));
+    // The projection follows the view's shape.
+    if (m_backgroundImage)
+        setupBackground();
     if (m_glWidget)
         m_glWidget->update();
     update();

@@ -38,7 +38,14 @@ public:
                  osgViewer::ViewerBase::ThreadingModel threadingModel = osgViewer::ViewerBase::SingleThreaded);
     ~ViewerWidget() override;
 
-    bool setupBackground(unsigned char* buffer, int width, int height, float focalLength);
+    // The camera's focal length in pixels: the tracker's poses and the background's projection follow it.
+    void setFocalLength(float focalLength);
+    // Shows a camera picture (blue-green-red, bottom row first): copied into the view's own picture, so the
+    // caller's memory may change or go at once. A new size sets up the background and the tracker; the view
+    // tracks and draws it at its next repaint.
+    void showFrame(const unsigned char* pixels, int width, int height);
+    // The same from a picture of type CV_8UC3.
+    void showFrame(const cv::Mat& frame);
     void setMirrored(bool mirrored);
     bool setLogo(const QImage& image);
     void setLogoVisible(bool visible);
@@ -117,10 +124,13 @@ private:
     void buildMarkerSlots();
     void buildPickMarker();
 
+    // The background plane, the projection and the tracker for the current picture, focal length and
+    // view size.
+    void setupBackground();
     void trackAndPose();
     void addSlot(unsigned int code);
 
-    float m_focalLength = 0.0f;
+    float m_focalLength = 500.0f;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     const float m_markerSize = 135.0f;

@@ -65,9 +65,10 @@ struct Stage
         frame = SynthesizeFrame(markers, o);
         std::copy(frame.frame.data, frame.frame.data + buffer.size(), buffer.begin());
         if (!view.backgroundImage()) {
-            view.setupBackground(buffer.data(), W, H, F);
+            view.setFocalLength(F);
             view.setMirrored(false);
         }
+        view.showFrame(buffer.data(), W, H);
     }
     cv::Mat render() { return testutil::rgbMat(view.grabFrame()); }
 };

@@ -93,7 +93,8 @@ void TestViewerWidget::amberSquaresCoverSeenMarkers()
 
     ViewerWidget view(false, mirrored);
     sizeForFrame(view);
-    view.setupBackground(buffer.data(), W, H, F);
+    view.setFocalLength(F);
+    view.showFrame(buffer.data(), W, H);
     view.setMirrored(mirrored);
     view.update();
     QTest::qWait(100);
@@ -150,8 +151,9 @@ void TestViewerWidget::followsAMovingMarker()
             SynthesizeFrame({PoseMarker(0, 600.0f, 20.0f * i, 10.0f, 0.0f, -200.0f + 130.0f * i, 0.0f, F)}, o);
         std::copy(f.frame.data, f.frame.data + buffer.size(), buffer.begin());
         if (!setUp)
-            view.setupBackground(buffer.data(), W, H, F);
+            view.setFocalLength(F);
         setUp = true;
+        view.showFrame(buffer.data(), W, H);
         view.setMirrored(false);
         const cv::Mat blue = blueChannel(view.grabFrame());
         const cv::Mat inside = mask(quad(f.truth[0], false), -2);
@@ -195,7 +197,8 @@ void TestViewerWidget::projection()
     std::vector<unsigned char> buffer(640 * 480 * 3, 0);
     ViewerWidget view(false, false);
     view.resize(clientW, clientH);
-    view.setupBackground(buffer.data(), 640, 480, 770.0f);
+    view.setFocalLength(770.0f);
+    view.showFrame(buffer.data(), 640, 480);
     double fy = 0, ar = 0, zn = 0, zf = 0;
     QVERIFY(view.mainCamera()->getProjectionMatrixAsPerspective(fy, ar, zn, zf));
     QVERIFY2(std::fabs(fy - fovy) < 1e-3, qPrintable(QString::number(fy)));
@@ -220,8 +223,8 @@ void TestViewerWidget::backgroundAndLogoNodes()
     std::vector<unsigned char> buffer(320 * 240 * 3, 0);
     ViewerWidget view(true, false);
     sizeForFrame(view, 320, 240);
-    view.setupBackground(buffer.data(), 320, 240, 500.0f);
-    view.setupBackground(buffer.data(), 320, 240, 600.0f);
+    view.showFrame(buffer.data(), 320, 240);
+    view.setFocalLength(600.0f);
     int switches = 0;
     osg::Switch* sw = nullptr;
     for (unsigned i = 0; i < view.rootGroup()->getNumChildren(); ++i)

@@ -2,6 +2,7 @@
 // out; the labels information after an association and from "Etiquetas..."; the sharing information
 // before the export dialog; the about dialog and its analytics switch; the processing display; the
 // pictures the dialogs name.
+#include "FrameLoop.h"
 #include "AuthorTestUtil.h"
 #include "DialogAnswers.h"
 #include "GoogleAnalyticsManager.h"
@@ -116,23 +117,23 @@ void TestAuthorDialogs::commandsRestartTheFrameLoop()
         QVERIFY(testutil::dropModel(w.markerButton(5), m_picture));
     QApplication::processEvents();
     if (running)
-        w.timer()->start(33);
+        w.frameLoop().timer()->start(33);
     else
-        w.timer()->stop();
+        w.frameLoop().timer()->stop();
     m_log->pages.clear();
 
     auto* action = w.findChild<QAction*>(command);
     QVERIFY(action && action->isEnabled());
     bool paused = true;
     DialogAnswers answers({}, false);
-    answers.onDialog = [&](QDialog*) { paused = paused && !w.timer()->isActive(); };
+    answers.onDialog = [&](QDialog*) { paused = paused && !w.frameLoop().timer()->isActive(); };
     action->trigger();
 
     QCOMPARE(answers.titles, titles);
     QVERIFY(paused);
-    QCOMPARE(w.timer()->isActive(), running);
+    QCOMPARE(w.frameLoop().timer()->isActive(), running);
     if (running)
-        QCOMPARE(w.timer()->interval(), 33);
+        QCOMPARE(w.frameLoop().timer()->interval(), 33);
     QCOMPARE(m_log->pages, page.isEmpty() ? QStringList() : QStringList{page});
     if (titles == QStringList{QStringLiteral("Error")}) {
         QVERIFY(answers.texts.value(0).startsWith(

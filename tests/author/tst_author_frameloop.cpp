@@ -1,5 +1,6 @@
 // Quorvane Author's frame loop on the file camera: the tracking modes as a user switches
-// between camera and photograph, camera choice and failures, and buffers that follow the view.
+// between camera and photograph, camera choice and failures, and a view that keeps its shape.
+#include "FrameLoop.h"
 #include "FileCamera.h"
 #include "DialogAnswers.h"
 #include "Quorvane.h"
@@ -23,7 +24,7 @@ private slots:
     void noCameraListed();
     void cameraThatFailsToOpen();
     void selectDialogEvenForOneCamera();
-    void resizeReallocatesTheBuffer();
+    void resizeKeepsTheViewInShape();
     void cancelledOrUnreadablePhotoChangesNothing();
 
 private:
@@ -60,9 +61,9 @@ void TestAuthorFrameLoop::cameraAndPhotoModes()
     QCOMPARE(none.dialogs, 0);
     QCOMPARE(w.cameraIndex(), 0);
     QVERIFY(w.form()->btn_webcam->isChecked());
-    QVERIFY(w.timer()->isActive());
-    QCOMPARE(w.frameWidthPx(), 640);
-    const void* camera = w.videoSourcePtr();
+    QVERIFY(w.frameLoop().timer()->isActive());
+    QCOMPARE(w.viewWidget()->frameWidth(), 640);
+    const void* camera = w.frameLoop().source();
 
     // The view tracks the clip: both markers are found within a few frames.
     QTRY_COMPARE_WITH_TIMEOUT(w.viewWidget()->tracker().GetMarkers().size(), size_t(2), 5000);
@@ -72,18 +73,18 @@ void TestAuthorFrameLoop::cameraAndPhotoModes()
     // Second click: frames stop, the camera stays open and the loop keeps running.
     w.form()->btn_webcam->click();
     QCOMPARE(w.trackingMode(), Quorvane::None);
-    QVERIFY(w.hasVideoSource());
-    QVERIFY(w.timer()->isActive());
+    QVERIFY(w.frameLoop().source());
+    QVERIFY(w.frameLoop().timer()->isActive());
     // Third: resumes on the same camera.
     w.form()->btn_webcam->click();
     QCOMPARE(w.trackingMode(), Quorvane::Video);
-    QCOMPARE(w.videoSourcePtr(), camera);
+    QCOMPARE(w.frameLoop().source(), camera);
 
     // A photograph while the camera runs: the video button goes off, the camera stays open.
     QVERIFY(w.showPhoto(m_photo));
     QCOMPARE(w.trackingMode(), Quorvane::Photo);
     QVERIFY(!w.form()->btn_webcam->isChecked());
-    QVERIFY(w.hasVideoSource());
+    QVERIFY(w.frameLoop().source());
     QCOMPARE(w.viewWidget()->frameWidth(), 800);
     QTRY_COMPARE_WITH_TIMEOUT(w.viewWidget()->tracker().GetMarkers().size(), size_t(1), 5000);
     QCOMPARE(w.viewWidget()->tracker().GetMarkers()[0].code, 0x0777);
@@ -91,7 +92,7 @@ void TestAuthorFrameLoop::cameraAndPhotoModes()
     // Back to video reuses the open camera.
     w.form()->btn_webcam->click();
     QCOMPARE(w.trackingMode(), Quorvane::Video);
-    QCOMPARE(w.videoSourcePtr(), camera);
+    QCOMPARE(w.frameLoop().source(), camera);
     QCOMPARE(w.viewWidget()->frameWidth(), 640);
     qunsetenv("QUORVANE_CAMERA");
 }
@@ -121,7 +122,7 @@ void TestAuthorFrameLoop::cameraThatFailsToOpen()
     w.form()->btn_webcam->click();
     QCOMPARE(catcher.texts, QStringList{QStringLiteral("No se pudo inicializar la cámara.")});
     QCOMPARE(w.trackingMode(), Quorvane::None);
-    QVERIFY(!w.hasVideoSource());
+    QVERIFY(!w.frameLoop().source());
     QVERIFY(!w.form()->btn_webcam->isChecked());
     qunsetenv("QUORVANE_CAMERA");
 }
@@ -137,14 +138,14 @@ void TestAuthorFrameLoop::selectDialogEvenForOneCamera()
     QCOMPARE(catcher.titles, QStringList{QStringLiteral("Selección")});
     QCOMPARE(w.cameraIndex(), 0);
     // Not in video mode: the camera opens at the next switch to video, without a dialog.
-    QVERIFY(!w.hasVideoSource());
+    QVERIFY(!w.frameLoop().source());
     w.form()->btn_webcam->click();
     QCOMPARE(catcher.dialogs, 1);
     QCOMPARE(w.trackingMode(), Quorvane::Video);
     qunsetenv("QUORVANE_CAMERA");
 }
 
-void TestAuthorFrameLoop::resizeReallocatesTheBuffer()
+void TestAuthorFrameLoop::resizeKeepsTheViewInShape()
 {
     qputenv("QUORVANE_CAMERA", m_clip.toLocal8Bit());
     Quorvane w;
@@ -152,11 +153,15 @@ void TestAuthorFrameLoop::resizeReallocatesTheBuffer()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.form()->btn_webcam->click();
-    QTRY_VERIFY(w.frameBufferData() != nullptr);
-    QTest::qWait(100); // a tick notes the view's size
-    const unsigned char* before = w.frameBufferData();
+    QTRY_COMPARE_WITH_TIMEOUT(w.viewWidget()->tracker().GetMarkers().size(), size_t(2), 5000);
     w.resize(1200, 800);
-    QTRY_VERIFY_WITH_TIMEOUT(w.frameBufferData() != before, 3000);
+    // The projection follows the view's new shape, and tracking goes on.
+    const auto projectionFitsView = [&] {
+        double fovy = 0, aspect = 0, zNear = 0, zFar = 0;
+        w.viewWidget()->mainCamera()->getProjectionMatrixAsPerspective(fovy, aspect, zNear, zFar);
+        return std::fabs(aspect - double(w.viewWidget()->width()) / w.viewWidget()->height()) < 1e-9;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(projectionFitsView(), 3000);
     QCOMPARE(w.viewWidget()->frameWidth(), 640);
     QTRY_COMPARE_WITH_TIMEOUT(w.viewWidget()->tracker().GetMarkers().size(), size_t(2), 5000);
     qunsetenv("QUORVANE_CAMERA");

@@ -1,6 +1,7 @@
 // Scenes in Quorvane Author: what is saved comes back, model files that are missing or hostile are
 // reported once and never write outside the temporary folder, the readers are chosen by suffix, and
 // closing the window with content on the markers asks first.
+#include "FrameLoop.h"
 #include "AuthorTestUtil.h"
 #include "DialogAnswers.h"
 #include "Label3d.h"
@@ -332,21 +333,21 @@ void TestAuthorScene::saveAndOpenThroughTheirDialogs()
     const Scene before = sceneOf(*w);
     const QString dir = m_tmp.filePath(QStringLiteral("dialogs"));
     QDir().mkpath(dir);
-    w->timer()->start(33);
+    w->frameLoop().timer()->start(33);
     {
         DialogAnswers catcher;
         catcher.onDialog = [&](QDialog* d) {
             auto* files = qobject_cast<QFileDialog*>(d);
             QVERIFY(files);
             QCOMPARE(files->nameFilters(), QStringList{QStringLiteral("Escenas (*.qvs2)")});
-            QVERIFY(!w->timer()->isActive()); // the frame loop waits for the dialog
+            QVERIFY(!w->frameLoop().timer()->isActive()); // the frame loop waits for the dialog
             files->setDirectory(dir);
             files->findChild<QLineEdit*>()->setText(QStringLiteral("sin_sufijo"));
         };
         w->form()->actionGuardar_escena->trigger();
         QCOMPARE(catcher.titles, QStringList{QStringLiteral("Guardar Escena")});
     }
-    QVERIFY(w->timer()->isActive());
+    QVERIFY(w->frameLoop().timer()->isActive());
     // A name typed without the suffix is saved as a ".qvs2" scene, so it opens with its labels.
     const QString saved = dir + QStringLiteral("/sin_sufijo.qvs2");
     QVERIFY(QFileInfo::exists(saved));

@@ -2,6 +2,7 @@
 // loopback port: logging in, "Compartir" without a login, the whole round trip from the window's
 // button to the scene's page, the 50 MB limit, cancelling an upload from its display, and the version
 // check at start.
+#include "FrameLoop.h"
 #include "ArchiveBytes.h"
 #include "AuthorTestUtil.h"
 #include "DialogAnswers.h"
@@ -207,7 +208,7 @@ void TestAuthorShare::roundTripFromTheWindow()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(testutil::dropModel(w.markerButton(3), model));
-    w.timer()->start(33);
+    w.frameLoop().timer()->start(33);
     m_log->pages.clear();
 
     DialogAnswers answers;
@@ -229,8 +230,8 @@ void TestAuthorShare::roundTripFromTheWindow()
     QVERIFY2(page.toString().startsWith(m_server.url().toString() + QStringLiteral("/s/")),
              qPrintable(page.toString()));
     QCOMPARE(m_log->pages, QStringList{QStringLiteral("exportarEscena")});
-    QVERIFY(w.timer()->isActive());
-    QCOMPARE(w.timer()->interval(), 33);
+    QVERIFY(w.frameLoop().timer()->isActive());
+    QCOMPARE(w.frameLoop().timer()->interval(), 33);
     QVERIFY(w.isEnabled());
 
     // What arrived is byte for byte what was written, and it is the scene with its model.

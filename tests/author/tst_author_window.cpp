@@ -1,6 +1,7 @@
 // The main window of Quorvane Author: its first start, its menus and the order of its commands,
 // hiding the panels and full screen around the frame loop, the language and manual commands, the
 // offer of a new version, and the usage pages of a run.
+#include "FrameLoop.h"
 #include "AuthorTestUtil.h"
 #include "DialogAnswers.h"
 #include "OpenedUrls.h"
@@ -221,29 +222,29 @@ void TestAuthorWindow::hidingThePanelsTwice()
     auto* ui = w->form();
     for (bool running : {true, false}) {
         if (running)
-            w->timer()->start(33);
+            w->frameLoop().timer()->start(33);
         else
-            w->timer()->stop();
+            w->frameLoop().timer()->stop();
         QTest::keySequence(w.get(), QKeySequence(QStringLiteral("Alt+H")));
         QVERIFY(!ui->frame1->isVisible() && !ui->frame2->isVisible());
         QVERIFY(ui->actionOcultar_paneles->isChecked());
-        QCOMPARE(w->timer()->isActive(), running);
+        QCOMPARE(w->frameLoop().timer()->isActive(), running);
         QTest::keySequence(w.get(), QKeySequence(QStringLiteral("Alt+H")));
         QVERIFY(ui->frame1->isVisible() && ui->frame2->isVisible());
-        QCOMPARE(w->timer()->isActive(), running);
+        QCOMPARE(w->frameLoop().timer()->isActive(), running);
     }
 }
 
 void TestAuthorWindow::fullScreenAndBack()
 {
     auto w = shownWindow();
-    w->timer()->start(33);
+    w->frameLoop().timer()->start(33);
     QTest::keySequence(w.get(), QKeySequence(QStringLiteral("Alt+Return")));
     QTRY_VERIFY(w->isFullScreen());
-    QVERIFY(w->timer()->isActive());
+    QVERIFY(w->frameLoop().timer()->isActive());
     w->form()->actionPantalla_completa->trigger();
     QTRY_VERIFY(!w->isFullScreen());
-    QVERIFY(w->timer()->isActive());
+    QVERIFY(w->frameLoop().timer()->isActive());
 }
 
 void TestAuthorWindow::languageBoxes_data()

@@ -1,5 +1,7 @@
 // Quorvane Viewer's start on the file camera: camera 0 at the first show, shown the right way round,
-// registration of what it draws, a camera that cannot be opened, and resizing.
+// registration of what it draws, a camera that cannot be opened (said once, whatever the window does), and
+// resizing.
+#include "FrameLoop.h"
 #include "FileCamera.h"
 #include "DialogAnswers.h"
 
@@ -22,7 +24,7 @@ class TestViewerFrameLoop : public QObject
 private slots:
     void initTestCase();
     void startsCameraZeroAtFirstShow();
-    void cameraThatCannotOpenWarnsOnce();
+    void cameraThatCannotOpenWarnsOnceAcrossFullScreen();
     void onlyAWebcamIsAMirror();
 
 private:
@@ -53,7 +55,7 @@ void TestViewerFrameLoop::startsCameraZeroAtFirstShow()
     QTRY_COMPARE(w.trackingMode(), QuorvaneViewer::Video);
     QCOMPARE(catcher.dialogs, 0);
     QCOMPARE(w.cameraIndex(), 0);
-    QVERIFY(w.timer()->isActive());
+    QVERIFY(w.frameLoop().timer()->isActive());
     QCOMPARE(w.viewWidget()->frameWidth(), 640);
     QCOMPARE(w.viewWidget()->focalLength(), 700.0f);
     QTRY_COMPARE_WITH_TIMEOUT(w.viewWidget()->tracker().GetMarkers().size(), size_t(2), 5000);
@@ -68,6 +70,9 @@ void TestViewerFrameLoop::startsCameraZeroAtFirstShow()
     // A resize sets the background up again for the new shape.
     w.resize(900, 500);
     QTRY_VERIFY(w.viewWidget()->width() > 800);
+    double fovy = 0, aspect = 0, zNear = 0, zFar = 0;
+    QVERIFY(w.viewWidget()->mainCamera()->getProjectionMatrixAsPerspective(fovy, aspect, zNear, zFar));
+    QCOMPARE(aspect, double(w.viewWidget()->width()) / w.viewWidget()->height());
     QTRY_COMPARE_WITH_TIMEOUT(w.viewWidget()->tracker().GetMarkers().size(), size_t(2), 5000);
     // Setting the background up again keeps the tracker in the view's convention.
     QVERIFY(!w.viewWidget()->isMirrored());
@@ -86,7 +91,7 @@ void TestViewerFrameLoop::onlyAWebcamIsAMirror()
     QVERIFY(!QuorvaneViewer::isFileCamera(-1));
 }
 
-void TestViewerFrameLoop::cameraThatCannotOpenWarnsOnce()
+void TestViewerFrameLoop::cameraThatCannotOpenWarnsOnceAcrossFullScreen()
 {
     qputenv("QUORVANE_CAMERA", m_dir.filePath(QStringLiteral("unplugged.avi")).toLocal8Bit());
     DialogAnswers catcher;
@@ -97,7 +102,14 @@ void TestViewerFrameLoop::cameraThatCannotOpenWarnsOnce()
     QTest::qWait(200);
     QCOMPARE(catcher.texts, QStringList{QStringLiteral("No se pudo inicializar la cámara.")});
     QCOMPARE(w.trackingMode(), QuorvaneViewer::None);
-    QVERIFY(!w.hasVideoSource());
+    QVERIFY(!w.frameLoop().source());
+    // Switching full screen and back only changes the window: the camera is not tried (and said) again.
+    w.goFullscreen();
+    QTRY_VERIFY(w.isFullScreen());
+    w.goFullscreen();
+    QTRY_VERIFY(!w.isFullScreen());
+    QTest::qWait(200);
+    QCOMPARE(catcher.dialogs, 1);
     qunsetenv("QUORVANE_CAMERA");
 }
 
