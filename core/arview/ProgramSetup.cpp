@@ -17,14 +17,14 @@ namespace quorvane {
 QString setupProgram(QApplication& app, const ProgramIdentity& id)
 {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganization));
     QCoreApplication::setOrganizationDomain(QStringLiteral("quorvane.org"));
     QCoreApplication::setApplicationName(QString::fromLatin1(id.application));
 
-    QSettings settings(QSettings::UserScope, QStringLiteral("Quorvane"), QString::fromLatin1(id.application));
+    const auto settings = userSettings(id.application);
     const QString def = QString::fromLatin1(id.languagePrefix) + QLocale::system().name().left(2);
-    const QString language = settings.value(QStringLiteral("language"), def).toString();
-    settings.setValue(QStringLiteral("language"), language);
+    const QString language = settings->value(QStringLiteral("language"), def).toString();
+    settings->setValue(QStringLiteral("language"), language);
     return language;
 }
 
