@@ -3,7 +3,11 @@
 
 #include "Archive.h"
 #include "Model.h"
+#include "PlatformPaths.h"
 #include "Scene.h"
+
+#include <QImage>
+#include <QSettings>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -145,6 +149,37 @@ private slots:
         QCOMPARE(r.err.count('\n'), 1);
         QVERIFY(r.err.startsWith("quorvane " + args[0].toLatin1() + ": "));
         QVERIFY(!QFile::exists(dir.filePath("out.qvx2")));
+    }
+
+    // Without --to the tool imports where Quorvane Author does: its "importDir", else its default folder.
+    void importIntoTheAuthorsFolder_data()
+    {
+        QTest::addColumn<bool>("setting");
+        QTest::newRow("author's setting") << true;
+        QTest::newRow("default folder") << false;
+    }
+    void importIntoTheAuthorsFolder()
+    {
+        QFETCH(bool, setting);
+        const QString chosen = m_dir.filePath("elegida");
+        const QString expected = setting ? chosen : quorvane::defaultImportDirectory();
+        {
+            const auto settings = quorvane::authorSettings();
+            if (setting)
+                settings->setValue(QLatin1String(quorvane::kImportDirKey), chosen);
+            else
+                settings->remove(QLatin1String(quorvane::kImportDirKey));
+        }
+        const QString picture = m_dir.filePath("flor.v1.png");
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(Qt::yellow);
+        QVERIFY(img.save(picture));
+        QFile::remove(expected + "/flor.qmd");
+
+        const Run r = tool({"import", picture});
+        QVERIFY2(r.code == 0, r.err.constData());
+        QVERIFY2(QFileInfo(expected + "/flor.qmd").isFile(), r.out.constData());
+        QVERIFY(expected.endsWith(setting ? "/elegida" : "/Documents/Mis modelos Quorvane"));
     }
 
     void helpForEachCommand()
