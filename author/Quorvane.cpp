@@ -38,17 +38,12 @@ Quorvane::Quorvane(QWidget* parent, Qt::WindowFlags flags, const QStringList& ar
     ui->spinBox_distanciaFocal->hide();
     setWindowTitle(tr("Quorvane Author"));
 
-    settings = std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("Quorvane"),
-                                           QStringLiteral("Quorvane Author"));
+    settings = quorvane::authorSettings();
     machineSettings = quorvane::machineSettings();
 
-    // A first start imports into the user's documents and scans the models that come with the program.
-    const QString documentsLibrary = quorvane::documentsDirectory() + QStringLiteral("/Mis modelos Quorvane");
-    QDir().mkpath(documentsLibrary);
-    const QString canonicalLibrary = QDir(documentsLibrary).canonicalPath();
-    importDir =
-        settings->value(QStringLiteral("importDir"), canonicalLibrary.isEmpty() ? documentsLibrary : canonicalLibrary)
-            .toString();
+    // A first start imports into the user's documents (made on the way) and scans the models that come
+    // with the program.
+    importDir = settings->value(QLatin1String(quorvane::kImportDirKey), quorvane::defaultImportDirectory()).toString();
     scanDirs =
         settings->value(QStringLiteral("scanDirs"), QStringList{quorvane::programDataPath(QStringLiteral("models"))})
             .toStringList();
@@ -119,7 +114,7 @@ Quorvane::~Quorvane()
 {
     quorvane::onlineHooks().sendUsagePage(QStringLiteral("finish"));
     settings->setValue(QStringLiteral("scanDirs"), scanDirs);
-    settings->setValue(QStringLiteral("importDir"), importDir);
+    settings->setValue(QLatin1String(quorvane::kImportDirKey), importDir);
     machineSettings->setValue(QStringLiteral("f"), focalLength);
     delete loop; // before the view it feeds
     loop = nullptr;
@@ -194,7 +189,9 @@ bool Quorvane::showPhoto(const QString& file, QString* problem)
     if (read != Vandrel::PictureRead::Ok) {
         if (problem)
             *problem = read == Vandrel::PictureRead::TooLarge
-                           ? tr("La imagen %1 es demasiado grande (más de 8192 × 8192 píxeles).").arg(file)
+                           ? tr("La imagen %1 es demasiado grande (más de %2 × %2 píxeles).")
+                                 .arg(file)
+                                 .arg(Vandrel::kLargestPictureSide)
                            : tr("El fichero %1 no es una imagen que se pueda abrir.").arg(file);
         return false;
     }

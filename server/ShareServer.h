@@ -11,6 +11,7 @@
 // "/?q=es/user/password" says how to get a new password, "/download" leads to the newest release.
 #pragma once
 
+#include "Limits.h"
 #include "SceneStore.h"
 #include "UserStore.h"
 
@@ -24,7 +25,7 @@ struct ShareServerSettings
 {
     QDir dataDir;
     int release = 3;
-    qint64 maxUploadBytes = qint64(50) * 1024 * 1024;
+    qint64 maxUploadBytes = quorvane::kMaxShareBytes; // the programs' own limit
     // Where users reach the server ("http://aula.example:8080"); empty: the address each request used.
     QString publicUrl;
     // Where "/download" leads; empty: a notice with the release number.

@@ -213,7 +213,9 @@ int runTrack(const QStringList& args)
                 tracker.track(file, 0, picture);
                 continue;
             case Vandrel::PictureRead::TooLarge:
-                p.fail(QStringLiteral("%1: too large a picture (more than 8192 x 8192 pixels)").arg(file));
+                p.fail(QStringLiteral("%1: too large a picture (more than %2 x %2 pixels)")
+                           .arg(file)
+                           .arg(Vandrel::kLargestPictureSide));
                 break;
             case Vandrel::PictureRead::NotAPicture:
                 p.fail(QStringLiteral("%1: not a readable picture").arg(file));

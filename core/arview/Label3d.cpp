@@ -1,4 +1,5 @@
 #include "Label3d.h"
+#include "SceneNodes.h"
 
 #include "LabelFonts.h"
 
@@ -59,8 +60,8 @@ Label3d::Label3d(MarkerContent* owner, const std::string& utf8, const osg::Vec4&
     m_textTransform->addChild(billboard);
 
     m_node = new osg::PositionAttitudeTransform;
-    m_node->setName("cartelTexto");
-    m_node->setNodeMask(4);
+    m_node->setName(nodes::kLabel);
+    m_node->setNodeMask(nodes::kLabelMask);
     m_node->setUserValue(idKey(), m_id);
     osg::StateSet* ss = m_node->getOrCreateStateSet();
     ss->setMode(GL_LIGHTING, osg::StateAttribute::OFF);

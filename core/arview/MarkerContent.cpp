@@ -1,4 +1,5 @@
 #include "MarkerContent.h"
+#include "SceneNodes.h"
 
 #include "ImportRules.h"
 #include "ModelGuard.h"
@@ -98,14 +99,14 @@ MarkerContent::MarkerContent(unsigned int code, float markerSize) : m_code(code)
 {
     m_contentNode = createPlaceholder(markerSize);
 
-    m_draggerRoot = named<osg::Group>("draggerRoot");
-    m_rootTra = named<osg::Group>("rootTra");
-    m_mtxTra = named<osg::MatrixTransform>("mtxTra");
-    m_rootRot = named<osg::Group>("rootRot");
-    m_mtxRot = named<osg::MatrixTransform>("mtxRot");
-    m_mtxExtRot = named<osg::MatrixTransform>("mtxExtRot");
-    m_mtxExtSca = named<osg::MatrixTransform>("mtxExtSca");
-    m_mtxExtTra = named<osg::MatrixTransform>("mtxExtTra");
+    m_draggerRoot = named<osg::Group>(nodes::kDraggerRoot);
+    m_rootTra = named<osg::Group>(nodes::kRootTra);
+    m_mtxTra = named<osg::MatrixTransform>(nodes::kMtxTra);
+    m_rootRot = named<osg::Group>(nodes::kRootRot);
+    m_mtxRot = named<osg::MatrixTransform>(nodes::kMtxRot);
+    m_mtxExtRot = named<osg::MatrixTransform>(nodes::kMtxExtRot);
+    m_mtxExtSca = named<osg::MatrixTransform>(nodes::kMtxExtSca);
+    m_mtxExtTra = named<osg::MatrixTransform>(nodes::kMtxExtTra);
 
     m_draggerRoot->addChild(m_rootTra);
     m_rootTra->addChild(m_mtxTra);
@@ -194,7 +195,7 @@ bool MarkerContent::setContent(const QString& path)
     m_baseAnimationManager = timelineFinder.result;
 
     osg::ref_ptr<osg::MatrixTransform> wrapper = new osg::MatrixTransform;
-    wrapper->setNodeMask(8);
+    wrapper->setNodeMask(nodes::kContentMask);
     wrapper->setMatrix(osg::Matrix::rotate(3.1415927410125732, osg::Vec3(1.0f, 0.0f, 0.0f)));
     m_outline = new SelectionOutline;
     m_outline->setWidth(8.0f);

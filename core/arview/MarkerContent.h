@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Label3d.h"
+#include "PictureFile.h"
 #include "Scene.h"
 
 #include <osg/Group>
@@ -61,10 +62,9 @@ public:
 class MarkerContent
 {
 public:
-    // Pictures, textures and video frames beyond 8K are no content anyone puts on a marker; a file from
-    // someone else may claim any size (430 KB of PNG make 20000 x 20000 pixels), so sizes are checked
-    // before decoding.
-    static constexpr int kLargestPictureSide = 8192;
+    // A file from someone else may claim any size (430 KB of PNG make 20000 x 20000 pixels), so sizes are
+    // checked before decoding.
+    static constexpr int kLargestPictureSide = Vandrel::kLargestPictureSide;
 
     MarkerContent(unsigned int code, float markerSize);
     ~MarkerContent();

@@ -1,4 +1,5 @@
 #include "PickHandler.h"
+#include "SceneNodes.h"
 
 #include "Label3d.h"
 #include "ViewerWidget.h"
@@ -31,13 +32,13 @@ bool PickHandler::handle(const osgGA::GUIEventAdapter& ea, osgGA::GUIActionAdapt
     if (ea.getEventType() == GEA::MOVE || ea.getEventType() == GEA::DRAG) {
         const unsigned int ctrl = GEA::MODKEY_LEFT_CTRL | GEA::MODKEY_RIGHT_CTRL;
         if (!(ea.getModKeyMask() & ctrl)) {
-            m_widget->pickMarker()->setNodeMask(0);
+            m_widget->pickMarker()->setNodeMask(nodes::kHidden);
             return false;
         }
         osgUtil::LineSegmentIntersector::Intersections hits;
-        if (intersect(view, ea, ~0x2u, hits)) {
+        if (intersect(view, ea, ~nodes::kPickCursorMask, hits)) {
             m_widget->pickMarker()->setPosition(hits.begin()->getWorldIntersectPoint());
-            m_widget->pickMarker()->setNodeMask(2);
+            m_widget->pickMarker()->setNodeMask(nodes::kPickCursorMask);
         }
         return false;
     }
@@ -45,10 +46,10 @@ bool PickHandler::handle(const osgGA::GUIEventAdapter& ea, osgGA::GUIActionAdapt
     if (ea.getEventType() == GEA::DOUBLECLICK && ea.getButton() == GEA::LEFT_MOUSE_BUTTON) {
         // The dialogs open once this frame is drawn: a modal loop must not run inside a paint.
         osgUtil::LineSegmentIntersector::Intersections hits;
-        if (intersect(view, ea, 4, hits)) {
+        if (intersect(view, ea, nodes::kLabelMask, hits)) {
             for (osg::Node* node : hits.begin()->nodePath) {
                 unsigned int id = 0;
-                if (node->getName() == "cartelTexto" && node->getUserValue(Label3d::idKey(), id)) {
+                if (node->getName() == nodes::kLabel && node->getUserValue(Label3d::idKey(), id)) {
                     QMetaObject::invokeMethod(
                         m_widget, [w = m_widget, id] { w->editLabelById(id); }, Qt::QueuedConnection);
                     return true;
@@ -56,10 +57,10 @@ bool PickHandler::handle(const osgGA::GUIEventAdapter& ea, osgGA::GUIActionAdapt
             }
         }
         hits.clear();
-        if (intersect(view, ea, 8, hits)) {
+        if (intersect(view, ea, nodes::kContentMask, hits)) {
             const osg::Vec3d point = hits.begin()->getWorldIntersectPoint();
             for (osg::Node* node : hits.begin()->nodePath) {
-                if (node->getName() != "draggerRoot")
+                if (node->getName() != nodes::kDraggerRoot)
                     continue;
                 const int slot = m_widget->slotOfDraggerRoot(node);
                 if (slot < 0)

@@ -118,22 +118,4 @@ std::unique_ptr<Vandrel::VideoCaptureOCV> openCameraOrWarn(int index)
     return nullptr;
 }
 
-bool startCamera(std::unique_ptr<Vandrel::VideoCaptureOCV>& source, int index,
-                 std::unique_ptr<unsigned char[]>& frameBuffer, int& frameWidth, int& frameHeight)
-{
-    if (!source) {
-        if (index < 0)
-            return false;
-        source = openCameraOrWarn(index);
-        if (!source)
-            return false;
-    }
-    frameWidth = source->getWidth();
-    frameHeight = source->getHeight();
-    frameBuffer =
-        std::make_unique<unsigned char[]>(static_cast<size_t>(frameWidth) * static_cast<size_t>(frameHeight) * 3);
-    source->grabFrame(frameBuffer.get());
-    return true;
-}
-
 } // namespace quorvane

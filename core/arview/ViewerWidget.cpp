@@ -1,4 +1,5 @@
 #include "ViewerWidget.h"
+#include "SceneNodes.h"
 
 #include "MarkerCodes.h"
 #include "OsgGLWidget.h"
@@ -70,7 +71,7 @@ ViewerWidget::ViewerWidget(bool logoVisible, bool mirrored, QWidget* parent,
 void ViewerWidget::buildSceneRoot()
 {
     m_root = new osg::Group;
-    m_root->setName("rootGroup");
+    m_root->setName(nodes::kRootGroup);
     m_pickHandler = new PickHandler(this);
 
     osg::ref_ptr<osg::LightSource> lightSource = new osg::LightSource;
@@ -156,9 +157,9 @@ void ViewerWidget::buildMarkerSlots()
 void ViewerWidget::buildPickMarker()
 {
     m_pickMarker = new osg::PositionAttitudeTransform;
-    m_pickMarker->setNodeMask(0);
+    m_pickMarker->setNodeMask(nodes::kHidden);
     osg::ref_ptr<osg::Geode> sphere = new osg::Geode;
-    sphere->setNodeMask(2);
+    sphere->setNodeMask(nodes::kPickCursorMask);
     sphere->addDrawable(new osg::ShapeDrawable(new osg::Sphere({0.0f, 0.0f, 0.0f}, 2.5f)));
     m_pickMarker->addChild(sphere);
     m_root->addChild(m_pickMarker);
@@ -265,18 +266,19 @@ void ViewerWidget::setupBackground()
 
     for (unsigned int i = m_root->getNumChildren(); i-- > 0;) {
         const std::string& name = m_root->getChild(i)->getName();
-        if (name == "bufferPlane" || name == "bufferPlaneInverted" || name == "switchBufferPlane")
+        if (name == nodes::kBackgroundPlane || name == nodes::kBackgroundPlaneMirrored ||
+            name == nodes::kBackgroundSwitch)
             m_root->removeChild(i);
     }
     m_bufferPlane = new osg::Geode;
-    m_bufferPlane->setName("bufferPlane");
+    m_bufferPlane->setName(nodes::kBackgroundPlane);
     m_bufferPlane->addDrawable(plain);
     m_bufferPlaneInverted = new osg::Geode;
-    m_bufferPlaneInverted->setName("bufferPlaneInverted");
+    m_bufferPlaneInverted->setName(nodes::kBackgroundPlaneMirrored);
     m_bufferPlaneInverted->addDrawable(mirrored);
     m_backgroundSwitch = new osg::Switch;
-    m_backgroundSwitch->setName("switchBufferPlane");
-    m_backgroundSwitch->setNodeMask(0x10);
+    m_backgroundSwitch->setName(nodes::kBackgroundSwitch);
+    m_backgroundSwitch->setNodeMask(nodes::kBackgroundMask);
     m_backgroundSwitch->addChild(m_bufferPlane, !m_mirrored);
     m_backgroundSwitch->addChild(m_bufferPlaneInverted, m_mirrored);
     m_root->addChild(m_backgroundSwitch);
@@ -302,13 +304,19 @@ bool ViewerWidget::setLogo(const QImage& image)
     m_logoTransform->addChild(m_logoGeode);
     m_logoProjection->setMatrix(osg::Matrix::ortho2D(0, width(), 0, height()));
 
-    const QString file = QStringLiteral("%1/custom.png")
-                             .arg(quorvane::localDataDirectory(QStringLiteral("QuorvaneTemp")).absolutePath());
-    image.save(file);
-    osg::ref_ptr<osg::Image> logo = osgDB::readImageFile(file.toStdString());
+    // The picture goes to the GL texture as it is, bottom row first: no file in between.
+    osg::ref_ptr<osg::Image> logo;
+    if (!image.isNull()) {
+        const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888).mirrored();
+        logo = new osg::Image;
+        logo->allocateImage(rgba.width(), rgba.height(), 1, GL_RGBA, GL_UNSIGNED_BYTE, 1);
+        for (int y = 0; y < rgba.height(); ++y)
+            std::memcpy(logo->data(0, y), rgba.constScanLine(y), size_t(rgba.width()) * 4);
+    }
     const float w = logo ? static_cast<float>(logo->s()) : 0.0f;
     const float h = logo ? static_cast<float>(logo->t()) : 0.0f;
-    m_logoTransform->setMatrix(osg::Matrix::translate(static_cast<float>(width()) - (w + 20.0f), 50.0f, 0.0f));
+    m_logoWidth = w;
+    placeLogo(width());
 
     osg::ref_ptr<osg::Geometry> quad =
         quorvane::makeQuad({{0.0f, 0.0f, -1.0f}, {w, 0.0f, -1.0f}, {w, h, -1.0f}, {0.0f, h, -1.0f}},
@@ -382,7 +390,7 @@ void ViewerWidget::setPickingEnabled(bool enabled)
 void ViewerWidget::trackAndPose()
 {
     for (const auto& s : m_slots)
-        s->draggerRoot()->setNodeMask(0);
+        s->draggerRoot()->setNodeMask(nodes::kHidden);
     if (!m_backgroundImage)
         return;
 
@@ -410,7 +418,7 @@ void ViewerWidget::trackAndPose()
             target->mtxRot()->setMatrix(osg::Matrix::rotate(pi, osg::Vec3(0, 0, 1)) *
                                         osg::Matrix::rotate(pi, osg::Vec3(1, 0, 0)) * M);
         }
-        target->draggerRoot()->setNodeMask(0xFFFFFFFF);
+        target->draggerRoot()->setNodeMask(nodes::kShown);
         if (target->hasVideo())
             target->advanceVideo();
     }
@@ -432,14 +440,21 @@ void ViewerWidget::resizeEvent(QResizeEvent* event)
     const int w = event->size().width(), h = event->size().height();
     if (m_logoProjection)
         m_logoProjection->setMatrix(osg::Matrix::ortho2D(0, w, 0, h));
-    if (m_logoTransform)
-        m_logoTransform->setMatrix(osg::Matrix::translate(w - 276.0, 20.0, 0.0));
+    placeLogo(w);
     // The projection follows the view's shape.
     if (m_backgroundImage)
         setupBackground();
     if (m_glWidget)
         m_glWidget->update();
     update();
+}
+
+void ViewerWidget::placeLogo(int viewWidth)
+{
+    // The same place whenever it is set or the view changes size: its own width and a margin from the
+    // right edge, the margin from the bottom.
+    if (m_logoTransform)
+        m_logoTransform->setMatrix(osg::Matrix::translate(viewWidth - (m_logoWidth + kLogoMargin), kLogoMargin, 0.0));
 }
 
 QImage ViewerWidget::grabFrame()

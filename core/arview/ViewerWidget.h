@@ -2,6 +2,7 @@
 // every marker the tracker finds, posed on the printed marker.
 #pragma once
 
+#include "MarkerCodes.h"
 #include "MarkerContent.h"
 #include "MarkerDetect.h"
 
@@ -128,12 +129,14 @@ private:
     // view size.
     void setupBackground();
     void trackAndPose();
+    // The logo's place for a view of this width.
+    void placeLogo(int viewWidth);
     void addSlot(unsigned int code);
 
     float m_focalLength = 500.0f;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
-    const float m_markerSize = 135.0f;
+    const float m_markerSize = trk::kMarkerSide;
     trk::CMarkerDetector m_tracker;
     std::vector<unsigned int> m_markerCodes;
     std::vector<std::unique_ptr<MarkerContent>> m_slots;
@@ -154,6 +157,8 @@ private:
     osg::ref_ptr<osg::Projection> m_logoProjection;
     osg::ref_ptr<osg::MatrixTransform> m_logoTransform;
     bool m_logoVisible = false;
+    float m_logoWidth = 0.0f;
+    static constexpr float kLogoMargin = 20.0f;
 };
 
 } // namespace quorvane

@@ -10,8 +10,10 @@
 
 namespace Vandrel {
 
-// Largest picture decoded: 8192 x 8192 pixels (200 MB as blue-green-red).
-inline constexpr long long kMaxPicturePixels = 8192LL * 8192LL;
+// Largest picture decoded: 8192 x 8192 pixels (200 MB as blue-green-red). Pictures, textures and video
+// frames beyond 8K are no content anyone puts on a marker.
+inline constexpr int kLargestPictureSide = 8192;
+inline constexpr long long kMaxPicturePixels = static_cast<long long>(kLargestPictureSide) * kLargestPictureSide;
 
 enum class PictureRead {
     Ok,

@@ -10,6 +10,8 @@
 // Older ".qvs": no version, and each record ends after the scale (no labels).
 #pragma once
 
+#include "MarkerCodes.h"
+
 #include <QIODevice>
 #include <QList>
 #include <QString>
@@ -19,7 +21,7 @@
 
 namespace quorvane {
 
-inline constexpr int kMarkerCount = 20;
+inline constexpr int kMarkerCount = trk::kMarkerCount;
 
 struct Label
 {

@@ -3,6 +3,7 @@
 // the benchmarks and the demo material.
 #pragma once
 
+#include "MarkerCodes.h"
 #include "MarkerMatrix.h"
 #include "MathUtils.h"
 
@@ -31,7 +32,7 @@ struct SynthOptions
     int width = 640;
     int height = 480;
     float focal = 700.0f;
-    float markerSize = 135.0f;
+    float markerSize = kMarkerSide;
     float marginCells = 2.0f; // white paper around the black square, in cells
     Background background = Plain;
     int backgroundLevel = 200; // grey level of a plain background

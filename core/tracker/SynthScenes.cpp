@@ -15,7 +15,7 @@ namespace trk {
 
 namespace {
 
-constexpr float kMarkerSize = 135.0f;
+constexpr float kMarkerSize = kMarkerSide;
 constexpr float kPi = 3.14159265f;
 constexpr float kShake = 3.0f; // how far a hand-held print wanders, pixels
 constexpr float kTurn = 2.0f;  // ... and turns, degrees

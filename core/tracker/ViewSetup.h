@@ -16,7 +16,7 @@ inline void SetupLikeView(CMarkerDetector& d, int width, int height, float f)
 {
     d.SetImageFormat(3, width, height, false);
     d.SetFocalLength(f);
-    d.SetMarkerSize(135.0f, true, 4);
+    d.SetMarkerSize(kMarkerSide, true, 4);
     d.SetThreshold(120);
     d.SetAreaLimits(0.5f, 95.0f);
     d.SetFlipFlags(true, false);

@@ -65,7 +65,7 @@
 <context>
     <name>Model</name>
     <message>
-        <location filename="../../author/ModelImporter.cpp" line="+64"/>
+        <location filename="../../author/core/ModelImporter.cpp" line="+54"/>
         <source>El lector del modelo se detuvo: el fichero no se puede importar.</source>
         <translation>The model reader stopped: the file cannot be imported.</translation>
     </message>
@@ -102,16 +102,17 @@ The referenced texture file %2 was not found</translation>
 <context>
     <name>Quorvane</name>
     <message>
-        <location filename="../../author/ImportBatch.cpp" line="+27"/>
-        <location filename="../../author/Quorvane.cpp" line="+31"/>
-        <location filename="../../author/QuorvaneLibrary.cpp" line="+110"/>
+        <location filename="../../author/ImportBatch.cpp" line="+26"/>
+        <location filename="../../author/Quorvane.cpp" line="+29"/>
+        <location filename="../../author/QuorvaneLibrary.cpp" line="+111"/>
+        <location filename="../../core/arview/FrameLoop.cpp" line="+38"/>
         <location filename="../../core/arview/ProgramSetup.cpp" line="+116"/>
         <location filename="../../core/model/Messages.h" line="+2"/>
         <source>Error</source>
         <translation>Error</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+13"/>
         <source>No se pudo importar el modelo.
 
 %1</source>
@@ -120,12 +121,12 @@ The referenced texture file %2 was not found</translation>
 %1</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+14"/>
         <source>Motivo: %1</source>
         <translation>Reason: %1</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+12"/>
         <source>Detener</source>
         <translation>Stop</translation>
     </message>
@@ -135,14 +136,14 @@ The referenced texture file %2 was not found</translation>
         <translation>Import models</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>Importando archivo %1 de %2:
 %3</source>
         <translation>Importing file %1 of %2:
 %3</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+12"/>
         <source>Alerta</source>
         <translation>Warning</translation>
     </message>
@@ -152,7 +153,7 @@ The referenced texture file %2 was not found</translation>
         <translation>The file you are importing already exists in the destination folder. Do you want to overwrite it?</translation>
     </message>
     <message>
-        <location line="-59"/>
+        <location line="-51"/>
         <source>No se pudo importar el modelo.
 
 El fichero %1 no es un modelo 3D, una imagen o un vídeo que se pueda leer.</source>
@@ -170,7 +171,7 @@ Asegúrese de tener permiso de escritura en el directorio de importación.</sour
 Make sure you have write permission in the import folder.</translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="-14"/>
         <source>No se pudo guardar el modelo.
 
 Asegúrese de tener permiso de escritura en el directorio de importación.</source>
@@ -184,32 +185,32 @@ Make sure you have write permission in the import folder.</translation>
         <translation>Quorvane Author</translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="+64"/>
         <source>No se encontró el fichero indicado por linea de comandos: %1</source>
         <translation>The file given on the command line was not found: %1</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+73"/>
         <source>Abrir imagen</source>
         <translation>Open picture</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Imágenes (*.png *.jpg *.bmp)</source>
         <translation>Pictures (*.png *.jpg *.bmp)</translation>
     </message>
     <message>
-        <location line="+21"/>
-        <source>La imagen %1 es demasiado grande (más de 8192 × 8192 píxeles).</source>
-        <translation>The picture %1 is too large (more than 8192 × 8192 pixels).</translation>
+        <location line="+16"/>
+        <source>La imagen %1 es demasiado grande (más de %2 × %2 píxeles).</source>
+        <translation>The picture %1 is too large (more than %2 × %2 pixels).</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>El fichero %1 no es una imagen que se pueda abrir.</source>
         <translation>The file %1 is not a picture that can be opened.</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location filename="../../core/arview/FrameLoop.cpp" line="+1"/>
         <source>No se detectaron cámaras.</source>
         <translation>No cameras were found.</translation>
     </message>
@@ -1004,7 +1005,7 @@ Make sure you are connected to the internet and try again
         <translation>To share the scene, enter the user name and password of your account at %1 and press &quot;Log in&quot;.</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+19"/>
         <source>Ha excedido el tamaño máximo de escena (max 50 MB).
 
 La escena ocupa %1 MB.
@@ -1123,7 +1124,7 @@ Please try again.</translation>
 <context>
     <name>quorvane::ViewerWidget</name>
     <message>
-        <location filename="../../core/arview/ViewerWidget.cpp" line="+134"/>
+        <location filename="../../core/arview/ViewerWidget.cpp" line="+136"/>
         <source>Error</source>
         <translation>Error</translation>
     </message>
@@ -1133,7 +1134,7 @@ Please try again.</translation>
         <translation>The 3D view could not be created (no OpenGL widget).</translation>
     </message>
     <message>
-        <location line="+396"/>
+        <location line="+444"/>
         <source>Escribe aquí...</source>
         <translation>Type here...</translation>
     </message>

@@ -65,7 +65,7 @@
 <context>
     <name>Model</name>
     <message>
-        <location filename="../../author/ModelImporter.cpp" line="+64"/>
+        <location filename="../../author/core/ModelImporter.cpp" line="+54"/>
         <source>El lector del modelo se detuvo: el fichero no se puede importar.</source>
         <translation>模型读取器已停止：无法导入该文件。</translation>
     </message>
@@ -102,16 +102,17 @@ No se encontró el archivo de textura referenciado %2</source>
 <context>
     <name>Quorvane</name>
     <message>
-        <location filename="../../author/ImportBatch.cpp" line="+27"/>
-        <location filename="../../author/Quorvane.cpp" line="+31"/>
-        <location filename="../../author/QuorvaneLibrary.cpp" line="+110"/>
+        <location filename="../../author/ImportBatch.cpp" line="+26"/>
+        <location filename="../../author/Quorvane.cpp" line="+29"/>
+        <location filename="../../author/QuorvaneLibrary.cpp" line="+111"/>
+        <location filename="../../core/arview/FrameLoop.cpp" line="+38"/>
         <location filename="../../core/arview/ProgramSetup.cpp" line="+116"/>
         <location filename="../../core/model/Messages.h" line="+2"/>
         <source>Error</source>
         <translation>错误</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+13"/>
         <source>No se pudo importar el modelo.
 
 %1</source>
@@ -120,12 +121,12 @@ No se encontró el archivo de textura referenciado %2</source>
 %1</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+14"/>
         <source>Motivo: %1</source>
         <translation>原因：%1</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+12"/>
         <source>Detener</source>
         <translation>停止</translation>
     </message>
@@ -135,14 +136,14 @@ No se encontró el archivo de textura referenciado %2</source>
         <translation>导入模型</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>Importando archivo %1 de %2:
 %3</source>
         <translation>正在导入第 %1 个文件（共 %2 个）：
 %3</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+12"/>
         <source>Alerta</source>
         <translation>警告</translation>
     </message>
@@ -152,7 +153,7 @@ No se encontró el archivo de textura referenciado %2</source>
         <translation>要导入的文件已存在于目标文件夹中。是否覆盖？</translation>
     </message>
     <message>
-        <location line="-59"/>
+        <location line="-51"/>
         <source>No se pudo importar el modelo.
 
 El fichero %1 no es un modelo 3D, una imagen o un vídeo que se pueda leer.</source>
@@ -170,7 +171,7 @@ Asegúrese de tener permiso de escritura en el directorio de importación.</sour
 请确认您对导入文件夹有写入权限。</translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="-14"/>
         <source>No se pudo guardar el modelo.
 
 Asegúrese de tener permiso de escritura en el directorio de importación.</source>
@@ -184,32 +185,32 @@ Asegúrese de tener permiso de escritura en el directorio de importación.</sour
         <translation>Quorvane Author</translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="+64"/>
         <source>No se encontró el fichero indicado por linea de comandos: %1</source>
         <translation>未找到命令行中指定的文件：%1</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+73"/>
         <source>Abrir imagen</source>
         <translation>打开图片</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Imágenes (*.png *.jpg *.bmp)</source>
         <translation>图片 (*.png *.jpg *.bmp)</translation>
     </message>
     <message>
-        <location line="+21"/>
-        <source>La imagen %1 es demasiado grande (más de 8192 × 8192 píxeles).</source>
-        <translation>图片 %1 太大（超过 8192 × 8192 像素）。</translation>
+        <location line="+16"/>
+        <source>La imagen %1 es demasiado grande (más de %2 × %2 píxeles).</source>
+        <translation>图片 %1 太大（超过 %2 × %2 像素）。</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>El fichero %1 no es una imagen que se pueda abrir.</source>
         <translation>文件 %1 不是可以打开的图片。</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location filename="../../core/arview/FrameLoop.cpp" line="+1"/>
         <source>No se detectaron cámaras.</source>
         <translation>未检测到摄像头。</translation>
     </message>
@@ -1004,7 +1005,7 @@ Asegurese de tener conexión a internet e inténtelo de nuevo
         <translation>要分享场景，请输入您在 %1 的账户用户名和密码，然后点击“登录”。</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+19"/>
         <source>Ha excedido el tamaño máximo de escena (max 50 MB).
 
 La escena ocupa %1 MB.
@@ -1123,7 +1124,7 @@ Inténtelo de nuevo.</source>
 <context>
     <name>quorvane::ViewerWidget</name>
     <message>
-        <location filename="../../core/arview/ViewerWidget.cpp" line="+134"/>
+        <location filename="../../core/arview/ViewerWidget.cpp" line="+136"/>
         <source>Error</source>
         <translation>错误</translation>
     </message>
@@ -1133,7 +1134,7 @@ Inténtelo de nuevo.</source>
         <translation>无法创建三维视图（没有 OpenGL 窗口部件）。</translation>
     </message>
     <message>
-        <location line="+396"/>
+        <location line="+444"/>
         <source>Escribe aquí...</source>
         <translation>在此输入...</translation>
     </message>

@@ -97,6 +97,7 @@ The referenced texture file %2 was not found</translation>
 <context>
     <name>Quorvane</name>
     <message>
+        <location filename="../../core/arview/FrameLoop.cpp" line="+38"/>
         <location filename="../../core/arview/ProgramSetup.cpp" line="+116"/>
         <location filename="../../core/model/Messages.h" line="+2"/>
         <source>Error</source>
@@ -104,6 +105,11 @@ The referenced texture file %2 was not found</translation>
     </message>
     <message>
         <location line="+1"/>
+        <source>No se detectaron cámaras.</source>
+        <translation>No cameras were found.</translation>
+    </message>
+    <message>
+        <location filename="../../core/arview/ProgramSetup.cpp" line="+1"/>
         <source>No se pudo inicializar la cámara.</source>
         <translation>The camera could not be started.</translation>
     </message>
@@ -190,12 +196,12 @@ The following models of the scene are NOT valid:
         <translation>The scene %1 could not be opened completely.</translation>
     </message>
     <message>
-        <location filename="../../viewer/QuorvaneViewer.cpp" line="+225"/>
+        <location filename="../../viewer/QuorvaneViewer.cpp" line="+197"/>
         <source>Quorvane Viewer</source>
         <translation>Quorvane Viewer</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+20"/>
         <source>No se pudo escribir la hoja de marcas %1</source>
         <translation>The marker sheet %1 could not be written</translation>
     </message>
@@ -316,7 +322,7 @@ the camera</translation>
 <context>
     <name>quorvane::ViewerWidget</name>
     <message>
-        <location filename="../../core/arview/ViewerWidget.cpp" line="+134"/>
+        <location filename="../../core/arview/ViewerWidget.cpp" line="+136"/>
         <source>Error</source>
         <translation>Error</translation>
     </message>
@@ -326,7 +332,7 @@ the camera</translation>
         <translation>The 3D view could not be created (no OpenGL widget).</translation>
     </message>
     <message>
-        <location line="+396"/>
+        <location line="+444"/>
         <source>Escribe aquí...</source>
         <translation>Type here...</translation>
     </message>

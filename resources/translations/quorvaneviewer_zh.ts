@@ -97,6 +97,7 @@ No se encontró el archivo de textura referenciado %2</source>
 <context>
     <name>Quorvane</name>
     <message>
+        <location filename="../../core/arview/FrameLoop.cpp" line="+38"/>
         <location filename="../../core/arview/ProgramSetup.cpp" line="+116"/>
         <location filename="../../core/model/Messages.h" line="+2"/>
         <source>Error</source>
@@ -104,6 +105,11 @@ No se encontró el archivo de textura referenciado %2</source>
     </message>
     <message>
         <location line="+1"/>
+        <source>No se detectaron cámaras.</source>
+        <translation>未检测到摄像头。</translation>
+    </message>
+    <message>
+        <location filename="../../core/arview/ProgramSetup.cpp" line="+1"/>
         <source>No se pudo inicializar la cámara.</source>
         <translation>无法启动摄像头。</translation>
     </message>
@@ -190,12 +196,12 @@ Los siguientes modelos de la escena NO son válidos:
         <translation>无法完整打开场景 %1。</translation>
     </message>
     <message>
-        <location filename="../../viewer/QuorvaneViewer.cpp" line="+225"/>
+        <location filename="../../viewer/QuorvaneViewer.cpp" line="+197"/>
         <source>Quorvane Viewer</source>
         <translation>Quorvane Viewer</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+20"/>
         <source>No se pudo escribir la hoja de marcas %1</source>
         <translation>无法写入标记页 %1</translation>
     </message>
@@ -316,7 +322,7 @@ la cámara</source>
 <context>
     <name>quorvane::ViewerWidget</name>
     <message>
-        <location filename="../../core/arview/ViewerWidget.cpp" line="+134"/>
+        <location filename="../../core/arview/ViewerWidget.cpp" line="+136"/>
         <source>Error</source>
         <translation>错误</translation>
     </message>
@@ -326,7 +332,7 @@ la cámara</source>
         <translation>无法创建三维视图（没有 OpenGL 窗口部件）。</translation>
     </message>
     <message>
-        <location line="+396"/>
+        <location line="+444"/>
         <source>Escribe aquí...</source>
         <translation>在此输入...</translation>
     </message>

@@ -245,10 +245,11 @@ void TestViewerWidget::backgroundAndLogoNodes()
     QImage logo(100, 40, QImage::Format_ARGB32);
     logo.fill(Qt::red);
     QVERIFY(view.setLogo(logo));
-    QCOMPARE(view.logoTransform()->getMatrix().getTrans(), osg::Vec3d(view.width() - 120.0, 50.0, 0.0));
+    // Its own width and 20 pixels from the right edge, 20 from the bottom: the same when the view changes size.
+    QCOMPARE(view.logoTransform()->getMatrix().getTrans(), osg::Vec3d(view.width() - 120.0, 20.0, 0.0));
     view.resize(800, 600);
     QCoreApplication::processEvents();
-    QCOMPARE(view.logoTransform()->getMatrix().getTrans(), osg::Vec3d(524.0, 20.0, 0.0));
+    QCOMPARE(view.logoTransform()->getMatrix().getTrans(), osg::Vec3d(680.0, 20.0, 0.0));
 }
 
 QTEST_MAIN(TestViewerWidget)

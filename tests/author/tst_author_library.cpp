@@ -1,6 +1,7 @@
 // The model library of Quorvane Author: the scan of its folders (models that cannot be opened are
 // left out), the case-sensitive filter, importing with its questions, messages, progress and usage
 // pages, deleting, and the folders dialog with its checks.
+#include "FrameLoop.h"
 #include "AuthorTestUtil.h"
 #include "DialogAnswers.h"
 #include "LibraryScanner.h"
@@ -354,7 +355,7 @@ void TestAuthorLibrary::importAnswersAndPages()
     listed.sort();
     expected.sort();
     QCOMPARE(listed, expected);
-    QVERIFY(!w->timer()->isActive());
+    QVERIFY(!w->frameLoop().timer()->isActive());
 }
 
 void TestAuthorLibrary::importFailureEndsTheBatch()
@@ -446,7 +447,7 @@ void TestAuthorLibrary::importShowsProgressAndStopsBetweenFiles()
     for (const char* n : {"uno.png", "dos.png", "tres.png"})
         chosen << picture(sources, QString::fromLatin1(n), Qt::cyan);
     auto w = window();
-    w->timer()->start(33); // a running frame loop pauses for the import and runs again afterwards
+    w->frameLoop().timer()->start(33); // a running frame loop pauses for the import and runs again afterwards
     QStringList labels;
     QTimer watcher;
     watcher.setInterval(0);
@@ -454,7 +455,7 @@ void TestAuthorLibrary::importShowsProgressAndStopsBetweenFiles()
         auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
         if (!progress)
             return;
-        QVERIFY(!w->timer()->isActive());
+        QVERIFY(!w->frameLoop().timer()->isActive());
         if (labels.isEmpty() || labels.last() != progress->labelText())
             labels << progress->labelText();
         if (progress->labelText().startsWith(QStringLiteral("Importando archivo 2 de 3")))
@@ -469,7 +470,7 @@ void TestAuthorLibrary::importShowsProgressAndStopsBetweenFiles()
     QVERIFY(QFileInfo::exists(m_import + QStringLiteral("/uno.qmd")));
     QVERIFY(!QFileInfo::exists(m_import + QStringLiteral("/dos.qmd")));
     QVERIFY(!m_log->pages.contains(QStringLiteral("importarMultiplesModelos")));
-    QVERIFY(w->timer()->isActive());
+    QVERIFY(w->frameLoop().timer()->isActive());
     waitForScan(*w);
     QCOMPARE(listedNames(*w), QStringList{QStringLiteral("uno")});
 }

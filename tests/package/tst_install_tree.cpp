@@ -189,7 +189,7 @@ void TestInstallTree::toolImportsThroughTheInstalledCompanion()
         testutil::runProcess(bare + QStringLiteral("/quorvane"), {QStringLiteral("import"), QStringLiteral("--to"),
                                                                   library, QStringLiteral("--force"), die});
     QCOMPARE(orphan.exitCode, 1);
-    QVERIFY2(orphan.err.contains("could not be started"), orphan.err.constData());
+    QVERIFY2(orphan.err.contains("quorvane-render cannot be started"), orphan.err.constData());
 }
 
 QImage TestInstallTree::installedViewerPicture(const QStringList& arguments)

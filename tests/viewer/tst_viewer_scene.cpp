@@ -217,8 +217,8 @@ void TestViewerScene::showsExportedSceneOverCamera()
                  qPrintable(QStringLiteral("%1, %2").arg(picture.cx).arg(picture.cy)));
 
         // The logo: the 256 x 128 picture fitted into 256 x 256, centred, on transparency; that square 20
-        // pixels from the right edge and 50 from the bottom. Its transparent bands show the camera. After a
-        // resize the square lies 276 pixels from the right edge and 20 from the bottom.
+        // pixels from the right edge and 20 from the bottom, before and after a resize. Its transparent bands
+        // show the camera.
         const auto logoAt = [&frame](int right, int bottom) {
             const testutil::ColourSpot logo = testutil::findColour(frame, testutil::isCyan);
             const int W = frame.width(), H = frame.height();
@@ -233,7 +233,7 @@ void TestViewerScene::showsExportedSceneOverCamera()
                 qWarning() << "logo at" << logo.bounds << "expected" << expected << "band level" << bandLevel;
             return ok;
         };
-        QVERIFY(logoAt(20, 50));
+        QVERIFY(logoAt(20, 20));
         w.resize(900, 640);
         QTRY_COMPARE(w.viewWidget()->width(), 900);
         QTRY_VERIFY_WITH_TIMEOUT((frame = w.viewWidget()->grabFrame(), frame.width() >= 890 && logoAt(20, 20)), 5000);
@@ -404,7 +404,7 @@ void TestViewerScene::droppedArchiveReplacesScene()
     QImage frame;
     QTRY_VERIFY((frame = w.viewWidget()->grabFrame(), !frame.isNull()));
     QCOMPARE(testutil::findColour(frame, testutil::isCyan).count, 0);
-    const QRect logoSquare(frame.width() - 276, frame.height() - 306, 256, 256);
+    const QRect logoSquare(frame.width() - 276, frame.height() - 276, 256, 256);
     QVERIFY(cv::mean(testutil::rgbMat(frame.copy(logoSquare)))[0] > 150);
     QCOMPARE(catcher.dialogs, 0);
     // Only the second scene's files are left in the viewer's folder.
