@@ -1,5 +1,7 @@
 #include "exportarEscenaDlg.h"
 
+#include "SceneSharing.h"
+
 #include "ui_exportarEscenaDlg.h"
 
 #include "ExportSettings.h"
@@ -125,25 +127,28 @@ quorvane::LogoChoice exportarEscenaDlg::logoChoice() const
 
 void exportarEscenaDlg::conectar()
 {
-    QuorvaneDotCom& dotcom = QuorvaneDotCom::instance();
-    if (!dotcom.isConfigured()) {
-        warn(QuorvaneDotCom::notConfiguredMessage());
-        return;
-    }
-    int code = 0;
+    quorvane::LoginOutcome outcome = quorvane::LoginOutcome::NotConfigured;
     {
         const quorvane::OverrideCursor wait(Qt::WaitCursor);
         // The login waits in a local event loop: nothing in the dialog may start a second request.
         setEnabled(false);
-        m_sessionActive = dotcom.login(ui->lineEdit_user->text(), ui->lineEdit_password->text(), &code);
+        outcome = quorvane::logInToService(ui->lineEdit_user->text(), ui->lineEdit_password->text());
         setEnabled(true);
     }
-    if (!m_sessionActive) {
-        if (code == QuorvaneDotCom::WrongCredentials)
-            warn(tr("Usuario o contraseña no válidos\n"));
-        else
-            warn(tr("No se obtuvo respuesta del servicio de autenticación.\nAsegurese de tener conexión a internet e "
-                    "inténtelo de nuevo\n"));
+    m_sessionActive = outcome == quorvane::LoginOutcome::LoggedIn;
+    switch (outcome) {
+    case quorvane::LoginOutcome::NotConfigured:
+        warn(QuorvaneDotCom::notConfiguredMessage());
+        return;
+    case quorvane::LoginOutcome::WrongCredentials:
+        warn(tr("Usuario o contraseña no válidos\n"));
+        break;
+    case quorvane::LoginOutcome::NoAnswer:
+        warn(tr("No se obtuvo respuesta del servicio de autenticación.\nAsegurese de tener conexión a internet e "
+                "inténtelo de nuevo\n"));
+        break;
+    case quorvane::LoginOutcome::LoggedIn:
+        break;
     }
     showConnectionState();
 }
@@ -210,8 +215,7 @@ bool exportarEscenaDlg::exportTo(const QString& path)
 
 void exportarEscenaDlg::compartir()
 {
-    QuorvaneDotCom& dotcom = QuorvaneDotCom::instance();
-    if (!dotcom.isConfigured()) {
+    if (!QuorvaneDotCom::instance().isConfigured()) {
         warn(QuorvaneDotCom::notConfiguredMessage());
         return;
     }
@@ -221,52 +225,40 @@ void exportarEscenaDlg::compartir()
                  .arg(siteName()));
         return;
     }
-    qint64 size = -1;
-    bool written = false;
+    using Status = quorvane::ShareOutcome::Status;
+    quorvane::UploadDisplay display(this);
+    quorvane::ShareOutcome outcome;
     {
-        const quorvane::OverrideCursor wait(Qt::WaitCursor);
-        const QDir folder = quorvane::localDataDirectory(QStringLiteral("QuorvaneTemp"));
-        m_shareFile = quorvane::chooseShareFile(folder.path(), m_kind);
-        written = quorvane::writeExportArchive(m_kind.target, m_shareFile, m_sceneData, logoChoice());
-        const QFileInfo info(m_shareFile);
-        if (written && info.isFile())
-            size = info.size();
+        // The busy cursor keeps the display's "Cancelar" clickable.
+        const quorvane::OverrideCursor busy(Qt::BusyCursor);
+        outcome = quorvane::shareScene(m_kind, m_sceneData, logoChoice(), &display);
     }
+    m_shareFile = outcome.shareFile;
     // The refusal names the limit in whole megabytes.
     static_assert(quorvane::kMaxShareBytes == 50 * quorvane::kBytesPerMegabyte, "the message says 50 MB");
-    if (!quorvane::shareSizeAllowed(size)) {
-        warn(tr("Ha excedido el tamaño máximo de escena (max 50 MB).\n\nLa escena ocupa %1 MB.\n\nReduzca el tamaño "
-                "de la escena y vuelva a intentarlo.")
-                 .arg(quorvane::wholeMegabytes(size)));
+    switch (outcome.status) {
+    case Status::NotConfigured:
+        warn(QuorvaneDotCom::notConfiguredMessage());
         return;
-    }
-    if (size < 0) {
+    case Status::CannotWrite:
         warn(tr("Ocurrió un error tratando de guardar la escena antes de compartirla.\nInténtelo de nuevo.") +
              QLatin1Char('\n') + supportLine());
         return;
-    }
-
-    quorvane::UploadDisplay display(this);
-    QString message;
-    bool uploaded = false;
-    {
-        const quorvane::OverrideCursor busy(Qt::BusyCursor); // the display's "Cancelar" stays clickable
-        uploaded = dotcom.upload(m_shareFile, &message, &display);
-    }
-    // The page is opened only when the answer is a web address: the reply comes from the network.
-    const QUrl page(message.trimmed(), QUrl::StrictMode);
-    const bool webPage = page.isValid() &&
-                         (page.scheme() == QLatin1String("http") || page.scheme() == QLatin1String("https")) &&
-                         !page.host().isEmpty();
-    if (uploaded && webPage) {
-        QDesktopServices::openUrl(page);
+    case Status::TooLarge:
+        warn(tr("Ha excedido el tamaño máximo de escena (max 50 MB).\n\nLa escena ocupa %1 MB.\n\nReduzca el tamaño "
+                "de la escena y vuelva a intentarlo.")
+                 .arg(quorvane::wholeMegabytes(outcome.size)));
+        return;
+    case Status::Shared:
+        QDesktopServices::openUrl(outcome.page);
         accept();
         return;
-    }
-    if (display.wasCancelled())
+    case Status::Cancelled:
         return; // the user stopped it: nothing to report
-    if (message.isEmpty())
-        message = tr("No se obtuvo respuesta del servidor.");
+    case Status::Refused:
+        break;
+    }
+    const QString message = outcome.message.isEmpty() ? tr("No se obtuvo respuesta del servidor.") : outcome.message;
     warn(tr("Ocurrió un error tratando de subir la escena.\nEl servidor devolvió el siguiente "
             "error:\n\n\t%1\n\nInténtelo de nuevo.")
              .arg(message) +

@@ -7,6 +7,7 @@
 #include "MarkerBoard.h"
 #include "Model.h"
 #include "SceneExport.h"
+#include "SceneSharing.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -148,6 +149,8 @@ private slots:
     void importBatch_data();
     void importBatch();
     void mobileTakesOnlyObj();
+    void servicePageOnlyFromAWebAddress_data();
+    void servicePageOnlyFromAWebAddress();
 
 private:
     QTemporaryDir m_dir;
@@ -654,6 +657,29 @@ void TestAuthorCore::mobileTakesOnlyObj()
                     {"fbx", false}, {"", false},   {"objx", false}};
     for (const auto& s : suffixes)
         QCOMPARE(mobileTakesContent(QString::fromLatin1(s.suffix)), s.taken);
+}
+
+void TestAuthorCore::servicePageOnlyFromAWebAddress_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("http") << "http://127.0.0.1:8080/s/ab12"
+                          << "http://127.0.0.1:8080/s/ab12";
+    QTest::newRow("https, spaces around") << "  https://aula.local/s/1\n"
+                                          << "https://aula.local/s/1";
+    QTest::newRow("a script") << "javascript:alert(1)" << QString();
+    QTest::newRow("a file") << "file:///etc/passwd" << QString();
+    QTest::newRow("no host") << "http:///s/1" << QString();
+    QTest::newRow("words") << "Escena demasiado grande" << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestAuthorCore::servicePageOnlyFromAWebAddress()
+{
+    // The share answer comes from the network: only a web page is opened.
+    QFETCH(QString, answer);
+    QFETCH(QString, page);
+    QCOMPARE(servicePage(answer).toString(), page);
 }
 
 QTEST_MAIN(TestAuthorCore)
