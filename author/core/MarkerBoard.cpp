@@ -105,8 +105,10 @@ void MarkerBoard::clear(int n)
         return;
     m_scene.markers[size_t(n)] = MarkerRecord();
     m_unpacked[size_t(n)] = Unpacked();
-    if (m_display)
+    if (m_display) {
         m_display->clearMarker(n);
+        m_display->showSelection(m_selected); // a new slot starts unselected
+    }
     emit associationChanged(n);
     emit transformChanged(n);
     emit labelsChanged(n);
@@ -116,8 +118,10 @@ void MarkerBoard::clearAll()
 {
     m_scene = Scene();
     m_unpacked = {};
-    if (m_display)
+    if (m_display) {
         m_display->clearAll();
+        m_display->showSelection(m_selected); // new slots start unselected
+    }
     for (int n = 0; n < kMarkerCount; ++n) {
         emit associationChanged(n);
         emit transformChanged(n);
@@ -141,6 +145,7 @@ QStringList MarkerBoard::setScene(const Scene& scene)
     if (m_display) {
         m_display->clearAll();
         applyScene(scene, contents, *m_display);
+        m_display->showSelection(m_selected); // new slots start unselected
     }
     for (int n = 0; n < kMarkerCount; ++n) {
         const QString& model = scene.markers[size_t(n)].modelFile;

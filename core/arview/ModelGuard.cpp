@@ -24,20 +24,11 @@ struct Checked
 QMutex g_mutex;
 QHash<QString, Checked> g_verdicts; // key: path, size, modification time
 
-QString keyOf(const QString& file)
-{
-    const QFileInfo info(file);
-    return QStringLiteral("%1|%2|%3")
-        .arg(info.absoluteFilePath())
-        .arg(info.size())
-        .arg(info.lastModified().toMSecsSinceEpoch());
-}
-
 void record(const QString& file, const Checked& checked)
 {
     {
         const QMutexLocker lock(&g_mutex);
-        g_verdicts.insert(keyOf(file), checked);
+        g_verdicts.insert(fileVersionKey(file), checked);
     }
     noteGuardRefusal(file, checked.reason);
 }
@@ -97,7 +88,7 @@ ModelGuard::Verdict ModelGuard::verdict(const QString& modelFile)
     // -1 unknown, else whether it is safe (a copy: the table may grow meanwhile).
     const auto cached = [&modelFile] {
         const QMutexLocker lock(&g_mutex);
-        const auto it = g_verdicts.constFind(keyOf(modelFile));
+        const auto it = g_verdicts.constFind(fileVersionKey(modelFile));
         return it == g_verdicts.constEnd() ? -1 : int(it->safe);
     };
     int safe = cached();
@@ -117,7 +108,7 @@ void ModelGuard::checkAll(const QStringList& modelFiles)
     {
         const QMutexLocker lock(&g_mutex);
         for (const QString& file : modelFiles) {
-            if (!file.isEmpty() && !g_verdicts.contains(keyOf(file)) && !unknown.contains(file))
+            if (!file.isEmpty() && !g_verdicts.contains(fileVersionKey(file)) && !unknown.contains(file))
                 unknown << file;
         }
     }

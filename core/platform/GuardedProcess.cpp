@@ -129,7 +129,9 @@ namespace {
 QMutex g_refusalsMutex;
 QHash<QString, QString> g_refusals; // key: path, size, modification time
 
-QString refusalKey(const QString& file)
+} // namespace
+
+QString fileVersionKey(const QString& file)
 {
     const QFileInfo info(file);
     return QStringLiteral("%1|%2|%3")
@@ -138,21 +140,19 @@ QString refusalKey(const QString& file)
         .arg(info.lastModified().toMSecsSinceEpoch());
 }
 
-} // namespace
-
 void noteGuardRefusal(const QString& file, const QString& reason)
 {
     const QMutexLocker lock(&g_refusalsMutex);
     if (reason.isEmpty())
-        g_refusals.remove(refusalKey(file));
+        g_refusals.remove(fileVersionKey(file));
     else
-        g_refusals.insert(refusalKey(file), reason);
+        g_refusals.insert(fileVersionKey(file), reason);
 }
 
 QString guardRefusal(const QString& file)
 {
     const QMutexLocker lock(&g_refusalsMutex);
-    return g_refusals.value(refusalKey(file));
+    return g_refusals.value(fileVersionKey(file));
 }
 
 } // namespace quorvane

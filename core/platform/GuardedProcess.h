@@ -61,4 +61,8 @@ QString guardMissingText();
 void noteGuardRefusal(const QString& file, const QString& reason);
 QString guardRefusal(const QString& file);
 
+// A file as it is now: its path, size and modification time. A verdict kept under it is asked again once
+// the file changes.
+QString fileVersionKey(const QString& file);
+
 } // namespace quorvane

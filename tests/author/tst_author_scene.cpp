@@ -166,6 +166,10 @@ void TestAuthorScene::saveClearOpenGivesTheSameScene()
     }
     QVERIFY(w->viewWidget()->slot(3)->scale() == 1.75f);
     QVERIFY(!w->markerButton(12)->loaded());
+    // The selected marker's content is outlined again, and only it.
+    QCOMPARE(w->selectedMarker(), 7);
+    for (int n = 0; n < kMarkerCount; ++n)
+        QCOMPARE(w->viewWidget()->slot(n)->isSelected(), n == 7);
     // And once more: the reopened scene saves to the same bytes.
     const QString again = m_tmp.filePath(QStringLiteral("otra.qvs2"));
     QVERIFY(w->saveSceneFile(again));

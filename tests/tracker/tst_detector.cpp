@@ -333,11 +333,18 @@ void TestDetector::randomThresholdSequence()
     }
 }
 
-void TestDetector::thresholdSettlesOnMarkerBrightness()
+// Markers 9 and 3, large and small, on light paper (top row first).
+static cv::Mat twoMarkersOnPaper()
 {
     cv::Mat picture(480, 640, CV_8UC1, cv::Scalar(230));
     paste(picture, DrawMarker(9, 160, 30), 60, 80);
     paste(picture, DrawMarker(3, 100, 20), 400, 250);
+    return picture;
+}
+
+void TestDetector::thresholdSettlesOnMarkerBrightness()
+{
+    const cv::Mat picture = twoMarkersOnPaper();
     const cv::Mat frame = frameFromPicture(picture);
 
     CMarkerDetector d;
@@ -421,9 +428,7 @@ void TestDetector::stageTimes()
     QFETCH(bool, codes);
     QFETCH(bool, fallback);
     QFETCH(bool, options);
-    cv::Mat picture(480, 640, CV_8UC1, cv::Scalar(230));
-    paste(picture, DrawMarker(9, 160, 30), 60, 80);
-    paste(picture, DrawMarker(3, 100, 20), 400, 250);
+    const cv::Mat picture = twoMarkersOnPaper();
     const cv::Mat frame = frameFromPicture(picture);
 
     CMarkerDetector d;
