@@ -15,6 +15,7 @@
 #include "OverrideCursor.h"
 #include "ViewSceneTarget.h"
 #include "ViewerWidget.h"
+#include "Warning.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -236,9 +237,7 @@ void QuorvaneViewer::showStartupDialog()
 
 void QuorvaneViewer::warn(const QString& text)
 {
-    QWidget* parent = startupDialog && startupDialog->isVisible() ? static_cast<QWidget*>(startupDialog) : this;
-    QMessageBox::warning(parent, QCoreApplication::translate("Quorvane", quorvane::messages::kErrorTitle), text,
-                         QMessageBox::Ok);
+    quorvane::warnUser(this, text);
 }
 
 void QuorvaneViewer::openStartScene()

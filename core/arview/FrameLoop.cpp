@@ -4,10 +4,10 @@
 #include "VideoCaptureIM.h"
 #include "VideoCaptureOCV.h"
 #include "ViewerWidget.h"
+#include "Warning.h"
 #include "selectionDialog.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace quorvane {
@@ -35,8 +35,7 @@ int FrameLoop::chooseCamera(QWidget* parent, bool always)
         lister.listDevices(names);
     }
     if (names.isEmpty()) {
-        QMessageBox::warning(QApplication::activeWindow(), QCoreApplication::translate("Quorvane", "Error"),
-                             QCoreApplication::translate("Quorvane", "No se detectaron cámaras."), QMessageBox::Ok);
+        warnUser(parent, QCoreApplication::translate("Quorvane", "No se detectaron cámaras."));
         return -1;
     }
     if (names.size() == 1 && !always)

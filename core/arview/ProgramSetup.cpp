@@ -2,6 +2,7 @@
 
 #include "PlatformPaths.h"
 #include "VideoCaptureOCV.h"
+#include "Warning.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -113,8 +114,7 @@ std::unique_ptr<Vandrel::VideoCaptureOCV> openCameraOrWarn(int index)
     auto camera = std::make_unique<Vandrel::VideoCaptureOCV>();
     if (camera->open(index, 640, 480))
         return camera;
-    QMessageBox::warning(QApplication::activeWindow(), QCoreApplication::translate("Quorvane", "Error"),
-                         QCoreApplication::translate("Quorvane", "No se pudo inicializar la cámara."), QMessageBox::Ok);
+    warnUser(nullptr, QCoreApplication::translate("Quorvane", "No se pudo inicializar la cámara."));
     return nullptr;
 }
 
