@@ -1,12 +1,13 @@
 #include "UserStore.h"
 
+#include "SaveFile.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -58,12 +59,7 @@ QList<QByteArrayList> readTable(const QString& path, int columns)
 
 bool writePrivately(const QString& path, const QByteArray& data)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(data);
-    return f.commit();
+    return quorvane::saveFile(path, data, nullptr, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace
@@ -182,7 +178,7 @@ bool UserStore::verify(const QString& name, const QByteArray& password) const
     return sameBytes(hash, it->hash);
 }
 
-QByteArray UserStore::login(const QByteArray& body)
+QByteArray UserStore::login(const QByteArray& body, bool* storeFailed)
 {
     static const QByteArray kName = QByteArrayLiteral("name=");
     static const QByteArray kPass = QByteArrayLiteral("&pass=");
@@ -223,8 +219,13 @@ QByteArray UserStore::login(const QByteArray& body)
 
     const QByteArray token = randomBytes(32).toHex();
     m_sessions.insert(tokenHash(token), Session{user, now, m_users.value(user).salt});
-    if (!saveSessions())
+    if (!saveSessions()) {
+        // Back to what the file still holds: the token not handed out must not be valid either.
+        loadSessions();
+        if (storeFailed)
+            *storeFailed = true;
         return {};
+    }
     return token;
 }
 

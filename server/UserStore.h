@@ -37,8 +37,8 @@ public:
 
     // The body of a login request, "name=NAME&pass=PASSWORD" as typed (not percent-encoded): since a
     // name or password may hold "&pass=", every split is tried. A new session token on success, else
-    // empty.
-    QByteArray login(const QByteArray& body);
+    // empty; `storeFailed` (when given) tells a right password whose session could not be written.
+    QByteArray login(const QByteArray& body, bool* storeFailed = nullptr);
 
     // The user a token belongs to; empty when it is unknown or has expired.
     QString userForToken(const QByteArray& token);

@@ -1,5 +1,7 @@
 #include "AssimpConvert.h"
 
+#include "SaveFile.h"
+
 #include <assimp/Exporter.hpp>
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
@@ -11,7 +13,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -430,9 +431,8 @@ bool convert(const QString& input, const QString& outputFbx, QString* error)
             error,
             QStringLiteral("The converted FBX does not read back: %1").arg(QString::fromUtf8(check.GetErrorString())));
 
-    QSaveFile out(outputFbx);
-    if (!out.open(QIODevice::WriteOnly) || out.write(*fbx) != fbx->size() || !out.commit())
-        return fail(error, QStringLiteral("Cannot write %1: %2").arg(outputFbx, out.errorString()));
+    if (QString why; !quorvane::saveFile(outputFbx, *fbx, &why))
+        return fail(error, QStringLiteral("Cannot write %1: %2").arg(outputFbx, why));
     return true;
 }
 

@@ -3,13 +3,13 @@
 #include "ArialFont.h"
 #include "MarkerCodes.h"
 #include "MarkerPicture.h"
+#include "SaveFile.h"
 
 #include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -128,14 +128,7 @@ bool writeMarkerSheet(QIODevice* device, const QList<int>& usedMarkers, const QP
 
 bool writeMarkerSheet(const QString& pdfPath, const QList<int>& usedMarkers, const QPageSize& pageSize)
 {
-    QSaveFile file(pdfPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!writeMarkerSheet(&file, usedMarkers, pageSize)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return saveFile(pdfPath, [&](QIODevice* file) { return writeMarkerSheet(file, usedMarkers, pageSize); });
 }
 
 } // namespace quorvane

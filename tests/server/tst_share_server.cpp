@@ -2,6 +2,7 @@
 // downloads, requests that are garbage, huge or cut short, and the scene page in a real browser with
 // its QR code read back.
 #include "ArchiveBytes.h"
+#include "FullDisk.h"
 #include "ShareServerProcess.h"
 
 #include <QDirIterator>
@@ -89,6 +90,20 @@ QByteArray raw(quint16 port, const QByteArray& bytes, int ms = 5000, bool closeA
     return got + s.readAll();
 }
 
+// Every file below `dir` with its bytes, but the filler of a full disk.
+QMap<QString, QByteArray> filesWithBytes(const QString& dir)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (it.fileName() != QLatin1String(".filler") && f.open(QIODevice::ReadOnly))
+            files.insert(QDir(dir).relativeFilePath(path), f.readAll());
+    }
+    return files;
+}
+
 } // namespace
 
 class TestShareServer : public QObject
@@ -167,6 +182,46 @@ private slots:
         QCOMPARE(m_server.command({QStringLiteral("remove-user"), QStringLiteral("luis")}), 0);
         QCOMPARE(status(upload(token2, "a.qvx2", testutil::viewerArchiveOfSize(2100)).body), QStringLiteral("FAIL"));
         QVERIFY(m_server.addUser(QStringLiteral("\tmal"), "x") == false);
+    }
+
+    // A full disk: logins, uploads and new accounts fail as such and leave every record as it was.
+    void fullDiskKeepsTheRecords()
+    {
+        ShareServerProcess server;
+        FullDisk disk(server.dataDir());
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.problem()));
+        QVERIFY(server.addUser(QStringLiteral("ana"), "clave"));
+        QVERIFY(server.start());
+        const auto loginTo = [&](const QByteArray& body) {
+            return request("POST", server.url(QStringLiteral("/ws/login.php")), body);
+        };
+        const auto uploadTo = [&](const QByteArray& token, const QByteArray& content) {
+            return request("POST", server.url(QStringLiteral("/ws/form.php")), formBody(token, "a.qvx2", content),
+                           "multipart/form-data; boundary=B0undary");
+        };
+        const QByteArray token = element(loginTo("name=ana&pass=clave").body, QStringLiteral("id")).toLatin1();
+        QCOMPARE(token.size(), 64);
+        QCOMPARE(uploadTo(token, testutil::viewerArchiveOfSize(2100)).status, 200);
+        const QMap<QString, QByteArray> before = filesWithBytes(server.dataDir());
+        QVERIFY(before.contains(QStringLiteral("sessions")) && !before.value(QStringLiteral("sessions")).isEmpty());
+        QVERIFY(disk.fill());
+
+        const Reply login = loginTo("name=ana&pass=clave");
+        QCOMPARE(login.status, 500);
+        QVERIFY(element(login.body, QStringLiteral("id")).isEmpty());
+        const Reply small = uploadTo(token, testutil::viewerArchiveOfSize(2100));
+        QCOMPARE(small.status, 500);
+        QCOMPARE(status(small.body), QStringLiteral("FAIL"));
+        QVERIFY(!element(small.body, QStringLiteral("message")).contains(QStringLiteral("/s/")));
+        QVERIFY(server.command({QStringLiteral("add-user"), QStringLiteral("luis")}, "otra\n") != 0);
+        QCOMPARE(filesWithBytes(server.dataDir()), before);
+
+        // With room again: the session from before the full disk still holds, and all works.
+        disk.drain();
+        QCOMPARE(uploadTo(token, testutil::viewerArchiveOfSize(2100)).status, 200);
+        QCOMPARE(element(loginTo("name=ana&pass=clave").body, QStringLiteral("id")).size(), 64);
+        server.stop();
     }
 
     void versionReply()
