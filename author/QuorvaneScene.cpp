@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 void Quorvane::guardarEscenaSLOT()
@@ -67,11 +68,12 @@ bool Quorvane::openSceneFile(const QString& path)
     using quorvane::SceneReadStatus;
     SceneReadStatus status = SceneReadStatus::CannotOpen;
     QStringList missing;
+    int whole = 0;
     paused([&] {
         {
             const quorvane::OverrideCursor wait(Qt::WaitCursor);
             quorvane::Scene scene;
-            status = quorvane::readSceneFile(path, &scene);
+            status = quorvane::readSceneFile(path, &scene, &whole);
             // A scene of another version is not read: the markers are emptied all the same.
             if (status == SceneReadStatus::Ok)
                 missing = board->setScene(scene);
@@ -79,9 +81,20 @@ bool Quorvane::openSceneFile(const QString& path)
                 board->clearAll();
             updateControlesMarcaSeleccionada();
         }
+        const qint64 size = QFileInfo(path).size();
+        // Read as far as it goes, as ever, but said: otherwise an empty or cut file looks like a scene
+        // someone emptied. Too short for even the format version is cut short, not another version.
+        const bool cutShort = (status == SceneReadStatus::Ok && whole < quorvane::kMarkerCount) ||
+                              (status == SceneReadStatus::UnsupportedVersion && size < qint64(sizeof(qint32)));
         if (status == SceneReadStatus::CannotOpen)
             warn(QApplication::translate("Quorvane", quorvane::messages::kCannotOpenForReading).arg(path));
-        else if (!missing.isEmpty())
+        else if (cutShort && size == 0)
+            warn(tr("El fichero de escena %1 está vacío: no contiene ninguna marca.").arg(path));
+        else if (cutShort)
+            warn(tr("El fichero de escena %1 está incompleto: solo %2 de las %3 marcas se leyeron enteras; las "
+                    "demás quedan vacías o con valores a cero.")
+                     .arg(path, QString::number(whole), QString::number(quorvane::kMarkerCount)));
+        if (!missing.isEmpty())
             // One message for all the model files the scene names that cannot be opened here.
             warn(tr("No se pudieron abrir los siguientes modelos de la escena; sus marcas quedan vacías:\n\n%1")
                      .arg(missing.join(QLatin1Char('\n'))));

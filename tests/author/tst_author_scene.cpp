@@ -4,6 +4,7 @@
 #include "FrameLoop.h"
 #include "AuthorTestUtil.h"
 #include "DialogAnswers.h"
+#include "FullDisk.h"
 #include "Label3d.h"
 #include "MarcaPushButton.h"
 #include "MarkerContent.h"
@@ -77,6 +78,7 @@ private slots:
     void saveAndOpenThroughTheirDialogs();
     void closeQuestion_data();
     void closeQuestion();
+    void fullDiskKeepsTheOldScene();
     void commandLineScene();
 
 private:
@@ -254,7 +256,7 @@ void TestAuthorScene::hostileSceneWritesOnlyInTheTemporaryFolder()
 
 namespace {
 
-enum class FileKind { Qvs2, Qvs, Version2, CutShort, Missing };
+enum class FileKind { Qvs2, Qvs, Version2, CutShort, CutAtTheEnd, Empty, Missing };
 
 // Marker 9 holds the model file, scale 2 and one label (the older format has no labels).
 QByteArray sceneBytes(FileKind kind, const QString& model)
@@ -272,6 +274,10 @@ QByteArray sceneBytes(FileKind kind, const QString& model)
         return bytes;
     case FileKind::CutShort:
         return bytes.left(40);
+    case FileKind::CutAtTheEnd: // inside marker 19's record
+        return bytes.chopped(10);
+    case FileKind::Empty:
+        return QByteArray("");
     case FileKind::Qvs: {
         QByteArray qvs;
         QDataStream out(&qvs, QIODevice::WriteOnly);
@@ -301,7 +307,14 @@ void TestAuthorScene::readersAndFailures_data()
     QTest::newRow("older .qvs") << "c.qvs" << FileKind::Qvs << true << QString() << 9;
     QTest::newRow("no suffix: the older reader") << "d" << FileKind::Qvs << true << QString() << 9;
     QTest::newRow("version 2: cleared, nothing read") << "e.qvs2" << FileKind::Version2 << true << QString() << -1;
-    QTest::newRow("cut short") << "f.qvs2" << FileKind::CutShort << true << QString() << -1;
+    const QString cut = QStringLiteral("El fichero de escena %1 está incompleto: solo %2 de las 20 marcas se leyeron "
+                                       "enteras; las demás quedan vacías o con valores a cero.");
+    QTest::newRow("cut short: said") << "f.qvs2" << FileKind::CutShort << true << cut.arg(QStringLiteral("%1"), "0")
+                                     << -1;
+    QTest::newRow("cut in the last marker: read, and said")
+        << "f2.qvs2" << FileKind::CutAtTheEnd << true << cut.arg(QStringLiteral("%1"), "19") << 9;
+    QTest::newRow("empty: said") << "f3.qvs2" << FileKind::Empty << true
+                                 << "El fichero de escena %1 está vacío: no contiene ninguna marca." << -1;
     QTest::newRow("missing: the scene stays")
         << "nowhere/g.qvs2" << FileKind::Missing << false << "No se pudo abrir en modo lectura el fichero%1" << 0;
 }
@@ -326,7 +339,8 @@ void TestAuthorScene::readersAndFailures()
         QCOMPARE(w->markerButton(n)->loaded(), n == loadedMarker);
     if (loadedMarker == 9) {
         QCOMPARE(w->viewWidget()->slot(9)->scale(), 2.0f);
-        QCOMPARE(w->viewWidget()->markerLabels(9).size(), size_t(kind == FileKind::Qvs2 ? 1 : 0));
+        QCOMPARE(w->viewWidget()->markerLabels(9).size(),
+                 size_t(kind == FileKind::Qvs2 || kind == FileKind::CutAtTheEnd ? 1 : 0));
     }
 }
 
@@ -422,6 +436,43 @@ void TestAuthorScene::closeQuestion()
         QCOMPARE(catcher.dialogs, 0);
     }
     QCOMPARE(QFileInfo::exists(dir + QLatin1Char('/') + saveAs) && !saveAs.isEmpty(), saved);
+}
+
+void TestAuthorScene::fullDiskKeepsTheOldScene()
+{
+    FullDisk disk;
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.problem()));
+    auto w = window();
+    author(*w);
+    const QString file = disk.filePath(QStringLiteral("escena.qvs2"));
+    QVERIFY(w->saveSceneFile(file));
+    const QByteArray old = testutil::readFile(file);
+    w->form()->dial_2->setValue(120);
+    QVERIFY(disk.fill());
+    {
+        DialogAnswers catcher;
+        QVERIFY(!w->saveSceneFile(file));
+        QCOMPARE(catcher.texts, QStringList{QStringLiteral("No se pudo abrir en modo escritura el fichero") + file});
+    }
+    QCOMPARE(testutil::readFile(file), old);
+
+    // Closing with "Yes" and a name: the save fails, so the window stays open with the work in it.
+    const QString onClose = disk.filePath(QStringLiteral("al_salir.qvs2"));
+    DialogAnswers catcher({QMessageBox::Yes});
+    catcher.onDialog = [&](QDialog* d) {
+        if (auto* files = qobject_cast<QFileDialog*>(d)) {
+            files->setDirectory(disk.path());
+            files->findChild<QLineEdit*>()->setText(QFileInfo(onClose).fileName());
+        }
+    };
+    QVERIFY(!w->close());
+    QCOMPARE(catcher.texts,
+             (QStringList{QStringLiteral("Tiene elementos asignados a las marcas, ¿desea guardar la escena?"),
+                          QStringLiteral("No se pudo abrir en modo escritura el fichero") + onClose}));
+    QVERIFY(w->isVisible());
+    QVERIFY(!QFileInfo::exists(onClose));
+    QCOMPARE(w->markerBoard().modelFile(3), m_duck);
 }
 
 void TestAuthorScene::commandLineScene()
