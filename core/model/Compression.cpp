@@ -1,5 +1,6 @@
 #include "Compression.h"
 
+#include <QStorageInfo>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -71,6 +72,17 @@ bool uncompressField(const QByteArray& field, QByteArray* out, qint64 cap)
     result.truncate(produced);
     *out = result;
     return true;
+}
+
+UnpackRefusal checkUnpack(qint64 bytes, qint64 cap, UnpackRefusal overCap, const QString& folder)
+{
+    if (bytes > cap)
+        return overCap;
+    const QStorageInfo storage(folder);
+    // Unknown free space (a folder that cannot be asked) is left to the writes themselves.
+    if (storage.isValid() && storage.bytesAvailable() >= 0 && bytes + kFreeSpaceMarginBytes > storage.bytesAvailable())
+        return UnpackRefusal::NoDiskSpace;
+    return UnpackRefusal::None;
 }
 
 } // namespace quorvane

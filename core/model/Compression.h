@@ -6,6 +6,7 @@
 #include "Limits.h"
 
 #include <QByteArray>
+#include <QString>
 
 namespace quorvane {
 
@@ -19,5 +20,17 @@ bool uncompressField(const QByteArray& field, QByteArray* out, qint64 cap = kMax
 
 // The length word of a compressed field, or -1 when the field is too short to hold one.
 qint64 declaredUncompressedSize(const QByteArray& field);
+
+// Why a model file or an archive that reads well is not unpacked.
+enum class UnpackRefusal {
+    None,
+    ModelTooLarge,   // one model declares more than kMaxModelUnpackedBytes
+    ArchiveTooLarge, // the archive's models declare more than kMaxArchiveUnpackedBytes together
+    NoDiskSpace,     // it fits the caps, but not the free space of the folder less kFreeSpaceMarginBytes
+};
+
+// Whether `bytes` may be unpacked into `folder` under `cap` (one of the caps above, with `overCap` as
+// the refusal): the cap first, then the folder's free space.
+UnpackRefusal checkUnpack(qint64 bytes, qint64 cap, UnpackRefusal overCap, const QString& folder);
 
 } // namespace quorvane

@@ -14,6 +14,24 @@ inline constexpr qint64 kMaxArchiveBytes = qint64(1024) * 1024 * 1024;
 // Longest entry or record name, in characters.
 inline constexpr int kMaxNameLength = 4096;
 
+// What one model file may unpack in total: thumbnail, content and side files together, by the lengths
+// the file declares (checked before anything is inflated). Each field stays below kMaxEntryBytes, but a
+// model of many such fields would still fill a disk from a file of a few MiB (zeros deflate about
+// 1000:1). The largest honest models (a long video, a textured scan) unpack to a few hundred MiB.
+inline constexpr qint64 kMaxModelUnpackedBytes = qint64(1024) * 1024 * 1024;
+// What one archive may unpack in total: the model files it carries plus what they unpack to. Twenty
+// honest models of a shared scene (50 MB compressed at most) stay far below.
+inline constexpr qint64 kMaxArchiveUnpackedBytes = qint64(2048) * 1024 * 1024;
+// Room left on the disk after an unpacking: a scene never takes the last of the user's disk space,
+// whatever the caps above allow.
+inline constexpr qint64 kFreeSpaceMarginBytes = qint64(512) * 1024 * 1024;
+
+// 3D text labels. Every label is a text object in the view: tens of thousands take gigabytes and minutes
+// to build. A marker with a few labels is a busy marker; 64 is more than fit around one content.
+inline constexpr int kMaxLabelsPerMarker = 64;
+// The whole scene: as many as every marker may hold, so that only forged files reach it.
+inline constexpr int kMaxLabelsPerScene = 20 * kMaxLabelsPerMarker;
+
 // Largest scene shared: what Quorvane Author sends and the share server takes by default (50 MB of
 // 1,048,576 bytes).
 inline constexpr qint64 kBytesPerMegabyte = 1048576;

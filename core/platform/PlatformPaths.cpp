@@ -4,9 +4,47 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QHash>
+#include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorvane {
+
+namespace {
+
+// The folder itself, not what a link there points to, and ours.
+bool isOwnRealFolder(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// The scratch folders are emptied by the programs: a link placed where one belongs (to the user's
+// documents, say), a file, or a folder of another user must never be what gets emptied. A link or a
+// file is removed (only itself); a foreign folder is moved aside.
+void replaceUnsafe(const QString& base, const QString& name, const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return;
+    if (isOwnRealFolder(path))
+        return;
+    if (info.isSymLink() || !info.isDir()) {
+        QFile::remove(path);
+        return;
+    }
+    const QString aside =
+        QStringLiteral("%1.replaced-%2").arg(name).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    QDir(base).rename(name, aside);
+}
+
+} // namespace
 
 QDir localDataDirectory(const QString& name)
 {
@@ -14,8 +52,21 @@ QDir localDataDirectory(const QString& name)
     if (base.isEmpty())
         base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     const QString path = base + QLatin1Char('/') + name;
-    QDir().mkpath(path);
-    return QDir(path);
+    replaceUnsafe(base, name, path);
+    if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink() && QDir().mkpath(path))
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (isOwnRealFolder(path))
+        return QDir(path);
+    // What stands there could not be replaced (a folder we may not write in): a private folder of our
+    // own in the system's temporary folder serves instead, the same one for the whole run.
+    static QHash<QString, QString> fallbacks;
+    QString& fallback = fallbacks[name];
+    if (fallback.isEmpty() || !isOwnRealFolder(fallback)) {
+        QTemporaryDir made(QDir::tempPath() + QLatin1Char('/') + name + QStringLiteral("-XXXXXX"));
+        made.setAutoRemove(false);
+        fallback = made.isValid() ? made.path() : QString();
+    }
+    return QDir(fallback.isEmpty() ? path : fallback);
 }
 
 std::unique_ptr<QSettings> machineSettings()

@@ -13,7 +13,11 @@ class QSettings;
 namespace quorvane {
 
 // The folder `name` (such as "QuorvaneTemp") inside the user's local application data: the folder
-// the environment variable "localappdata" names, else the user's cache folder. Created on demand.
+// the environment variable "localappdata" names, else the user's cache folder. Created on demand,
+// readable by the user alone. The programs empty these folders, so whatever stands there that is not a
+// real folder of this user (a symbolic link, a file, another user's folder) is replaced, never followed:
+// a link or file is removed, a foreign folder moved aside. When even that fails, a private folder in the
+// system's temporary folder serves for the run.
 QDir localDataDirectory(const QString& name);
 
 // The settings both programs share (camera focal length "f", the web account): one file in the
