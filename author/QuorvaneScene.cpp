@@ -4,6 +4,7 @@
 
 #include "ui_Quorvane.h"
 
+#include "Limits.h"
 #include "MarkerBoard.h"
 #include "Messages.h"
 #include "OverrideCursor.h"
@@ -69,11 +70,12 @@ bool Quorvane::openSceneFile(const QString& path)
     SceneReadStatus status = SceneReadStatus::CannotOpen;
     QStringList missing;
     int whole = 0;
+    int labelsLeftOut = 0;
     paused([&] {
         {
             const quorvane::OverrideCursor wait(Qt::WaitCursor);
             quorvane::Scene scene;
-            status = quorvane::readSceneFile(path, &scene, &whole);
+            status = quorvane::readSceneFile(path, &scene, &whole, &labelsLeftOut);
             // A scene of another version is not read: the markers are emptied all the same.
             if (status == SceneReadStatus::Ok)
                 missing = board->setScene(scene);
@@ -94,6 +96,11 @@ bool Quorvane::openSceneFile(const QString& path)
             warn(tr("El fichero de escena %1 está incompleto: solo %2 de las %3 marcas se leyeron enteras; las "
                     "demás quedan vacías o con valores a cero.")
                      .arg(path, QString::number(whole), QString::number(quorvane::kMarkerCount)));
+        if (status == SceneReadStatus::Ok && labelsLeftOut > 0)
+            warn(tr("Etiquetas omitidas: %1 (se admiten como mucho %2 por marca y %3 por escena).")
+                     .arg(labelsLeftOut)
+                     .arg(quorvane::kMaxLabelsPerMarker)
+                     .arg(quorvane::kMaxLabelsPerScene));
         if (!missing.isEmpty())
             // One message for all the model files the scene names that cannot be opened here.
             warn(tr("No se pudieron abrir los siguientes modelos de la escena; sus marcas quedan vacías:\n\n%1")

@@ -1,13 +1,13 @@
 #include "SceneStore.h"
 
 #include "Archive.h"
+#include "SaveFile.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -47,7 +47,12 @@ SceneKind sceneKind(QByteArrayView data, const QString& fileName)
         quorvane::ViewerArchiveContents contents;
         const bool whole = quorvane::parseViewerArchive(bytes, true, &contents) == quorvane::ArchiveParseStatus::Ok &&
                            contents.versionOk && contents.complete;
-        return whole ? SceneKind::Viewer : SceneKind::NotAScene;
+        if (!whole)
+            return SceneKind::NotAScene;
+        // A zip bomb reads well: the viewer would refuse it, so nobody gets to download it.
+        return quorvane::checkArchiveUnpack(contents, QString()).refusal == quorvane::UnpackRefusal::None
+                   ? SceneKind::Viewer
+                   : SceneKind::UnpacksTooMuch;
     }
     if (fileName.endsWith(QLatin1String(".qvm2"), Qt::CaseInsensitive) && data.size() >= 8 &&
         littleEndianInt(data, 0) == 1 && littleEndianInt(data, 4) >= 0 && littleEndianInt(data, 4) <= 20) {
@@ -97,8 +102,7 @@ bool SceneStore::add(QByteArrayView data, const QString& uploadedName, SceneKind
     s.user = user;
 
     const QString scenePath = m_dir.filePath(s.id + QStringLiteral(".scene"));
-    QSaveFile file(scenePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data.data(), data.size()) != data.size() || !file.commit())
+    if (!quorvane::saveFile(scenePath, data))
         return false;
     const QJsonObject info{{QStringLiteral("name"), s.name},
                            {QStringLiteral("size"), double(s.size)},
@@ -106,9 +110,7 @@ bool SceneStore::add(QByteArrayView data, const QString& uploadedName, SceneKind
                            {QStringLiteral("kind"), kindName(kind)},
                            {QStringLiteral("user"), s.user}};
     // The description is written last: a scene without one is not listed or served.
-    QSaveFile infoFile(m_dir.filePath(s.id + QStringLiteral(".json")));
-    if (!infoFile.open(QIODevice::WriteOnly) || infoFile.write(QJsonDocument(info).toJson()) < 0 ||
-        !infoFile.commit()) {
+    if (!quorvane::saveFile(m_dir.filePath(s.id + QStringLiteral(".json")), QJsonDocument(info).toJson())) {
         QFile::remove(scenePath);
         return false;
     }

@@ -12,7 +12,8 @@
 
 // Exported scenes this server takes: viewer archives (the 31-character magic first) and mobile
 // archives (version 1 and at most 20 records, little-endian, in a file named ".qvm2").
-enum class SceneKind { NotAScene, Viewer, Mobile };
+// UnpacksTooMuch: a viewer archive whose models declare more than the viewer unpacks (Limits.h).
+enum class SceneKind { NotAScene, Viewer, Mobile, UnpacksTooMuch };
 SceneKind sceneKind(QByteArrayView data, const QString& fileName);
 
 struct SharedScene

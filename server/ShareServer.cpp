@@ -191,7 +191,15 @@ void ShareServer::notFound(QHttpServerResponder& responder)
 
 void ShareServer::login(const QHttpServerRequest& request, QHttpServerResponder& responder)
 {
-    const QByteArray token = m_users.login(request.body());
+    bool storeFailed = false;
+    const QByteArray token = m_users.login(request.body(), &storeFailed);
+    if (storeFailed) {
+        // Not a refusal: the client must not take it for a wrong password.
+        sendPage(responder, Status::InternalServerError,
+                 noticePage(QStringLiteral("Error del servidor"),
+                            QStringLiteral("El servidor no pudo guardar la sesión. Inténtelo más tarde.")));
+        return;
+    }
     if (token.isEmpty()) {
         sendXml(responder, Status::Ok, false, "id", QString());
         return;
@@ -235,6 +243,14 @@ void ShareServer::upload(const QHttpServerRequest& request, QHttpServerResponder
     }
     const QString uploadedName = QString::fromUtf8(file->fileName);
     const SceneKind kind = sceneKind(file->data, uploadedName);
+    if (kind == SceneKind::UnpacksTooMuch) {
+        sendXml(responder, Status::UnprocessableEntity, false, "message",
+                QStringLiteral("Los modelos de la escena ocuparían demasiado al desempaquetarse (más de %1 por "
+                               "modelo o %2 por escena).")
+                    .arg(formattedSize(quorvane::kMaxModelUnpackedBytes),
+                         formattedSize(quorvane::kMaxArchiveUnpackedBytes)));
+        return;
+    }
     if (kind == SceneKind::NotAScene) {
         sendXml(responder, Status::UnsupportedMediaType, false, "message",
                 QStringLiteral("El fichero no es una escena exportada por Quorvane Author."));

@@ -4,12 +4,12 @@
 #include "ArchiveFile.h"
 #include "Limits.h"
 #include "SafePath.h"
+#include "SaveFile.h"
 #include "Scene.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -58,6 +58,40 @@ bool readViewer(const QString& path, quorvane::ViewerArchiveContents* c, QString
         return false;
     }
     return true;
+}
+
+QString gib(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024.0 * 1024.0 * 1024.0), 'f', 2) + QStringLiteral(" GiB");
+}
+
+// Why the viewer would not unpack the archive's models (one line naming the file), or empty.
+QString unpackProblem(const QString& path, const quorvane::ArchiveUnpackCheck& check)
+{
+    QStringList markers;
+    for (int m : check.modelsTooLarge)
+        markers << QString::number(m);
+    switch (check.refusal) {
+    case quorvane::UnpackRefusal::None:
+        break;
+    case quorvane::UnpackRefusal::ModelTooLarge:
+        return QStringLiteral("%1: refused, the model of marker %2 would unpack more than %3")
+            .arg(path, markers.join(QStringLiteral(", ")), gib(quorvane::kMaxModelUnpackedBytes));
+    case quorvane::UnpackRefusal::ArchiveTooLarge:
+        return QStringLiteral("%1: refused, its models would unpack %2, more than %3 an archive may")
+            .arg(path, gib(check.bytes), gib(quorvane::kMaxArchiveUnpackedBytes));
+    case quorvane::UnpackRefusal::NoDiskSpace:
+        return QStringLiteral("%1: refused, its models would unpack %2 and the disk has not that much free space")
+            .arg(path, gib(check.bytes));
+    }
+    return QString();
+}
+
+void printLabelsLeftOut(QTextStream& out, int leftOut)
+{
+    if (leftOut > 0)
+        out << "labels left out: " << leftOut << " (at most " << quorvane::kMaxLabelsPerMarker << " a marker, "
+            << quorvane::kMaxLabelsPerScene << " a scene)\n";
 }
 
 void printLabels(QTextStream& out, const QList<quorvane::Label>& labels)
@@ -116,6 +150,12 @@ int info(const QString& path)
     }
     if (c.hasLogo)
         out << "logo: " << c.logoPng.size() << " bytes\n";
+    printLabelsLeftOut(out, c.labelsLeftOut);
+    const quorvane::ArchiveUnpackCheck check = quorvane::checkArchiveUnpack(c, QString());
+    out << "unpacks to: " << check.bytes << " bytes (as declared)\n";
+    out.flush();
+    if (const QString problem = unpackProblem(path, check); !problem.isEmpty())
+        return fail(problem);
     return 0;
 }
 
@@ -125,9 +165,7 @@ QString writeInside(const QDir& dir, const QString& relative, const QByteArray& 
     const QString path = quorvane::prepareSafeWrite(dir.absolutePath(), relative);
     if (path.isEmpty())
         return QString();
-    QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
-    return ok ? path : QString();
+    return quorvane::saveFile(path, data) ? path : QString();
 }
 
 // A packed entry name is a path in the exporting machine's temporary folder; keep the part below it.
@@ -179,6 +217,13 @@ int extract(const QString& path, const QString& dirPath)
         logo = c.logoPng;
     } else {
         const quorvane::ViewerArchiveContents& c = viewer;
+        // What the viewer would refuse to unpack is not handed on either.
+        if (const QString problem = unpackProblem(path, quorvane::checkArchiveUnpack(c, dir.absolutePath()));
+            !problem.isEmpty())
+            return fail(problem);
+        if (c.labelsLeftOut > 0)
+            std::fprintf(stderr, "quorvane archive: warning: %d labels left out (at most %d a marker, %d a scene)\n",
+                         c.labelsLeftOut, quorvane::kMaxLabelsPerMarker, quorvane::kMaxLabelsPerScene);
         quorvane::Scene scene = c.scene;
         for (int i = 0; i < quorvane::kMarkerCount; ++i) {
             quorvane::MarkerRecord& r = scene.markers[size_t(i)];

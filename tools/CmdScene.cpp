@@ -3,6 +3,7 @@
 
 #include "Archive.h"
 #include "FileRead.h"
+#include "Limits.h"
 #include "Messages.h"
 #include "Model.h"
 #include "Scene.h"
@@ -27,14 +28,14 @@ int fail(const QString& message)
     return qvtool::fail("scene", message);
 }
 
-bool readScene(const QString& path, quorvane::Scene* scene, QString* error)
+bool readScene(const QString& path, quorvane::Scene* scene, QString* error, int* labelsLeftOut = nullptr)
 {
     if (const QString problem = quorvane::regularFileProblem(path); !problem.isEmpty()) {
         *error = QStringLiteral("%1: %2").arg(path, problem);
         return false;
     }
     int whole = 0;
-    switch (quorvane::readSceneFile(path, scene, &whole)) {
+    switch (quorvane::readSceneFile(path, scene, &whole, labelsLeftOut)) {
     case quorvane::SceneReadStatus::Ok:
         if (whole == quorvane::kMarkerCount)
             return true;
@@ -67,7 +68,8 @@ int info(const QString& path)
 {
     quorvane::Scene scene;
     QString error;
-    if (!readScene(path, &scene, &error))
+    int leftOut = 0;
+    if (!readScene(path, &scene, &error, &leftOut))
         return fail(error);
     QTextStream out(stdout);
     out << "file: " << path << "\n";
@@ -87,6 +89,9 @@ int info(const QString& path)
                 << floats(&l.characterSize, 1) << "\n";
     }
     out << used << " of " << quorvane::kMarkerCount << " markers in use\n";
+    if (leftOut > 0)
+        out << "labels left out: " << leftOut << " (at most " << quorvane::kMaxLabelsPerMarker << " a marker, "
+            << quorvane::kMaxLabelsPerScene << " a scene)\n";
     return 0;
 }
 

@@ -6,10 +6,33 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace quorvane {
 
 namespace {
+
+QString dataSize(qint64 bytes)
+{
+    return QLocale().formattedDataSize(bytes, 2, QLocale::DataSizeIecFormat);
+}
+
+// Why a model was not unpacked (a phrase for "Motivo: %1" or "Marca %1: %2"), or empty.
+QString modelRefusalReason(UnpackRefusal refusal)
+{
+    switch (refusal) {
+    case UnpackRefusal::ModelTooLarge:
+        return QCoreApplication::translate("QuorvaneViewer", "el modelo ocuparía más de %1 al desempaquetarse")
+            .arg(dataSize(kMaxModelUnpackedBytes));
+    case UnpackRefusal::NoDiskSpace:
+        return QCoreApplication::translate(
+            "QuorvaneViewer", "no queda espacio libre suficiente en el disco para desempaquetar el modelo");
+    case UnpackRefusal::ArchiveTooLarge:
+    case UnpackRefusal::None:
+        break;
+    }
+    return QString();
+}
 
 QString markerList(const QList<int>& markers)
 {
@@ -36,8 +59,11 @@ ViewerSceneOpening openViewerScene(const QString& path, SceneTarget& target)
     const bool format2 = QFileInfo(path).suffix().compare(QLatin1String("qvx2"), Qt::CaseInsensitive) == 0;
     OpenedViewerScene opened;
     result.status = openViewerArchive(path, format2, &opened);
+    result.refusal = opened.refusal;
+    result.unpackBytes = opened.unpackBytes;
     if (result.status != ViewerOpenStatus::Opened)
         return result;
+    result.labelsLeftOut = opened.labelsLeftOut;
 
     result.layout = opened.layout;
     result.versionOk = opened.versionOk;
@@ -60,7 +86,11 @@ ViewerSceneOpening openViewerScene(const QString& path, SceneTarget& target)
         if (target.showsContent(marker))
             continue;
         result.emptyMarkers.append(marker);
-        if (const QString why = guardRefusal(opened.contentFiles[size_t(marker)]); !why.isEmpty())
+        // A model refused before unpacking has no content file for the guard to have judged.
+        QString why = modelRefusalReason(opened.modelRefusals[size_t(marker)]);
+        if (why.isEmpty())
+            why = guardRefusal(opened.contentFiles[size_t(marker)]);
+        if (!why.isEmpty())
             result.reasons.insert(marker, why);
     }
     return result;
@@ -77,6 +107,16 @@ QString openingProblems(const QString& path, const ViewerSceneOpening& opening)
         return QCoreApplication::translate("Quorvane", messages::kCannotOpenForReading).arg(path);
     case ViewerOpenStatus::ProcessingError:
         return QCoreApplication::translate("Quorvane", messages::kArchiveProcessingError).arg(path);
+    case ViewerOpenStatus::TooLarge:
+        if (opening.refusal == UnpackRefusal::NoDiskSpace)
+            return QCoreApplication::translate("QuorvaneViewer",
+                                               "No se abrió la escena %1: sus modelos ocuparían %2 al desempaquetarse "
+                                               "y no queda espacio libre suficiente en el disco.")
+                .arg(path, dataSize(opening.unpackBytes));
+        return QCoreApplication::translate("QuorvaneViewer",
+                                           "No se abrió la escena %1: sus modelos ocuparían %2 al desempaquetarse, más "
+                                           "de los %3 que admite una escena.")
+            .arg(path, dataSize(opening.unpackBytes), dataSize(kMaxArchiveUnpackedBytes));
     case ViewerOpenStatus::Opened:
         break;
     }
@@ -104,6 +144,12 @@ QString openingProblems(const QString& path, const ViewerSceneOpening& opening)
         for (auto it = opening.reasons.constBegin(); it != opening.reasons.constEnd(); ++it)
             details << QCoreApplication::translate("QuorvaneViewer", "Marca %1: %2").arg(it.key()).arg(it.value());
     }
+    if (opening.labelsLeftOut > 0)
+        details << QCoreApplication::translate("QuorvaneViewer", "Etiquetas omitidas: %1 (se admiten como mucho %2 "
+                                                                 "por marca y %3 por escena).")
+                       .arg(opening.labelsLeftOut)
+                       .arg(kMaxLabelsPerMarker)
+                       .arg(kMaxLabelsPerScene);
     if (details.isEmpty())
         return QString();
     return QCoreApplication::translate("QuorvaneViewer", "No se pudo abrir toda la escena %1.").arg(path) +

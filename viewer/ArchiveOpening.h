@@ -27,8 +27,12 @@ struct ViewerSceneOpening
     QList<int> emptyMarkers;
     // Why an empty marker's content was refused (translated), where the guard said so (GuardedProcess.h).
     QMap<int, QString> reasons;
-    bool hasLogo = false; // the archive carries a logo (magic present)
-    QImage logo;          // the logo picture; null when there is none or it is no picture
+    bool hasLogo = false;  // the archive carries a logo (magic present)
+    QImage logo;           // the logo picture; null when there is none or it is no picture
+    int labelsLeftOut = 0; // labels beyond the caps (Limits.h), not shown
+    // TooLarge: why the archive was not unpacked, and what its models would have taken.
+    UnpackRefusal refusal = UnpackRefusal::None;
+    qint64 unpackBytes = 0;
 };
 
 // Whether the file name says a viewer archive: ".qvx2" or ".qvx", in any letter case (archives travel
@@ -42,7 +46,7 @@ bool isViewerArchiveName(const QString& path);
 ViewerSceneOpening openViewerScene(const QString& path, SceneTarget& target);
 
 // The one warning for an opening (translated, context "QuorvaneViewer"), or an empty string when the
-// whole scene opened.
+// whole scene opened. Labels left out are said once, with the caps.
 QString openingProblems(const QString& path, const ViewerSceneOpening& opening);
 
 } // namespace quorvane

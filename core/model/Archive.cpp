@@ -1,6 +1,7 @@
 #include "Archive.h"
 
 #include "PlatformPaths.h"
+#include "SaveFile.h"
 
 #include "ByteReader.h"
 #include "FileRead.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cstring>
@@ -77,7 +77,8 @@ QString viewerModelName(int marker, const QString& modelFile)
 
 bool emptyDirectory(const QDir& dir)
 {
-    if (!dir.exists())
+    // A folder that is itself a link would empty what it points to.
+    if (!dir.exists() || QFileInfo(dir.absolutePath()).isSymLink())
         return false;
     bool ok = true;
     const QFileInfoList entries =
@@ -242,14 +243,13 @@ namespace {
 
 bool writeWhole(const QString& path, const QList<QByteArray>& parts)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QByteArray& part : parts) {
-        if (file.write(part) != part.size())
-            return false;
-    }
-    return file.commit();
+    return saveFile(path, [&](QIODevice* file) {
+        for (const QByteArray& part : parts) {
+            if (file->write(part) != part.size())
+                return false;
+        }
+        return true;
+    });
 }
 
 } // namespace
@@ -348,13 +348,16 @@ ArchiveParseStatus parseViewerArchive(const QByteArray& file, bool format2, View
         out->versionOk = false;
         return ArchiveParseStatus::Ok;
     }
+    int keptLabels = 0;
     for (int i = 0; i < kMarkerCount; ++i) {
         MarkerRecord& r = out->scene.markers[size_t(i)];
         r.modelFile = in.string();
         detail::readTransform(in, &r);
         out->models[size_t(i)] = in.byteArray();
-        if (labels)
-            r.labels = detail::readLabels(in);
+        if (labels) {
+            r.labels = detail::readLabels(in, detail::labelRoom(keptLabels), &out->labelsLeftOut);
+            keptLabels += int(r.labels.size());
+        }
     }
     out->complete = in.ok();
     if (magic && in.ok()) {
@@ -377,6 +380,32 @@ bool writeFileAt(const QString& path, const QByteArray& data)
 }
 
 } // namespace
+
+ArchiveUnpackCheck checkArchiveUnpack(const ViewerArchiveContents& contents, const QString& folder)
+{
+    ArchiveUnpackCheck check;
+    for (int i = 0; i < kMarkerCount; ++i) {
+        const QByteArray& model = contents.models[size_t(i)];
+        if (model.isEmpty())
+            continue;
+        const QString name = QFileInfo(contents.scene.markers[size_t(i)].modelFile).completeBaseName();
+        const qint64 unpacked = declaredUnpackedBytes(inspectModelBytes(model, name));
+        // A model over its own cap is refused by the model reader and unpacks nothing.
+        if (unpacked > kMaxModelUnpackedBytes) {
+            check.modelsTooLarge.append(i);
+            check.bytes += model.size();
+            continue;
+        }
+        check.bytes += model.size() + unpacked;
+    }
+    if (check.bytes > kMaxArchiveUnpackedBytes)
+        check.refusal = UnpackRefusal::ArchiveTooLarge;
+    else if (!folder.isEmpty())
+        check.refusal = checkUnpack(check.bytes, kMaxArchiveUnpackedBytes, UnpackRefusal::ArchiveTooLarge, folder);
+    if (check.refusal == UnpackRefusal::None && !check.modelsTooLarge.isEmpty())
+        check.refusal = UnpackRefusal::ModelTooLarge;
+    return check;
+}
 
 QDir viewerTempDirectory()
 {
@@ -424,6 +453,14 @@ ViewerOpenStatus openViewerArchive(const QString& path, bool format2, OpenedView
     out->modelMarkers = markersWithModels(contents);
     out->hasLogo = contents.hasLogo;
     out->logoPng = contents.logoPng;
+    out->labelsLeftOut = contents.labelsLeftOut;
+    // The models together must fit the archive cap and the disk before the first one is written.
+    const ArchiveUnpackCheck check = checkArchiveUnpack(contents, temp.absolutePath());
+    out->unpackBytes = check.bytes;
+    if (check.refusal == UnpackRefusal::ArchiveTooLarge || check.refusal == UnpackRefusal::NoDiskSpace) {
+        out->refusal = check.refusal;
+        return ViewerOpenStatus::TooLarge;
+    }
     const QString tempPath = temp.absolutePath();
     for (int i = 0; i < kMarkerCount; ++i) {
         MarkerRecord r = contents.scene.markers[size_t(i)];
@@ -440,6 +477,7 @@ ViewerOpenStatus openViewerArchive(const QString& path, bool format2, OpenedView
                     out->contentFiles[size_t(i)] = record.mainFile;
                     out->thumbnailFiles[size_t(i)] = record.thumbnailFile;
                 }
+                out->modelRefusals[size_t(i)] = record.refusal;
             }
         }
         out->scene.markers[size_t(i)] = r;
@@ -493,6 +531,7 @@ bool parseMobileArchive(const QByteArray& file, MobileArchiveContents* out)
     // The layout has no magic: only version 1 with at most one record a marker is one.
     if (out->version != 1 || out->declaredCount < 0 || out->declaredCount > kMarkerCount)
         return false;
+    int keptLabels = 0;
     for (qint32 i = 0; i < out->declaredCount && in.ok(); ++i) {
         MobileMarker m;
         m.index = in.i32();
@@ -505,6 +544,7 @@ bool parseMobileArchive(const QByteArray& file, MobileArchiveContents* out)
         m.record.scale = in.float32();
         m.pack = readPack(in);
         const qint32 labels = in.i32();
+        const int room = detail::labelRoom(keptLabels);
         for (qint32 j = 0; j < labels && in.ok(); ++j) {
             Label l;
             l.text = QString::fromLatin1(in.raw(in.i32()));
@@ -517,9 +557,10 @@ bool parseMobileArchive(const QByteArray& file, MobileArchiveContents* out)
             l.distance = in.float32();
             l.angle = in.float32();
             l.characterSize = in.float32();
-            if (in.ok())
+            if (in.ok() && m.record.labels.size() < room)
                 m.record.labels.append(l);
         }
+        keptLabels += int(m.record.labels.size());
         if (in.ok())
             out->markers.append(m);
     }

@@ -15,6 +15,7 @@
 // Archive file: the mobile scene data, then the logo PNG.
 #pragma once
 
+#include "Compression.h"
 #include "Scene.h"
 
 #include <QByteArray>
@@ -88,7 +89,8 @@ QStringList modelsUnsuitableForMobile(const Scene& scene);
 // messages::kMobileOnlyObj (as given, translated or not) followed by "\n %1" for each model file.
 QString mobileRefusalMessage(const QString& intro, const QStringList& modelFiles);
 
-// Deletes every file and folder inside `dir`, keeping `dir`.
+// Deletes every file and folder inside `dir`, keeping `dir`. Links inside are removed, never followed;
+// a `dir` that is itself a symbolic link is left alone (false).
 bool emptyDirectory(const QDir& dir);
 
 // ---- Reading ----
@@ -107,7 +109,8 @@ struct ViewerArchiveContents
     Scene scene;           // modelFile holds the record name ("/model00003.qmd")
     std::array<QByteArray, kMarkerCount> models;
     bool hasLogo = false;
-    QByteArray logoPng; // everything after the last record
+    QByteArray logoPng;    // everything after the last record
+    int labelsLeftOut = 0; // labels beyond the caps of Limits.h, read past and dropped (say so once)
 };
 
 enum class ArchiveParseStatus { Ok, Unreadable };
@@ -117,6 +120,18 @@ enum class ArchiveParseStatus { Ok, Unreadable };
 // exceeds the archive cap.
 ArchiveParseStatus parseViewerArchive(const QByteArray& file, bool format2, ViewerArchiveContents* out);
 
+// What unpacking an archive's models would take, by the lengths they declare (nothing is inflated).
+struct ArchiveUnpackCheck
+{
+    // ModelTooLarge: some models are over kMaxModelUnpackedBytes (they are left out; the rest may go).
+    // ArchiveTooLarge or NoDiskSpace: the archive is refused as a whole.
+    UnpackRefusal refusal = UnpackRefusal::None;
+    qint64 bytes = 0;          // the model files plus what they unpack to, without those over the model cap
+    QList<int> modelsTooLarge; // the markers whose model is over the model cap
+};
+// `folder` is where the archive would be unpacked; empty: no free-space check (a server that stores it).
+ArchiveUnpackCheck checkArchiveUnpack(const ViewerArchiveContents& contents, const QString& folder);
+
 // "quorvaneviewerziptemp" inside the folder named by "localappdata" (else the user's cache folder),
 // created when absent.
 QDir viewerTempDirectory();
@@ -125,6 +140,7 @@ enum class ViewerOpenStatus {
     Ignored,         // the suffix is neither "qvx2" nor "qvx" (case matters): nothing happened
     CannotOpen,      // show messages::kCannotOpenForReading with the path
     ProcessingError, // show messages::kArchiveProcessingError with the path
+    TooLarge,        // its models would unpack more than an archive may or than the disk holds: see `refusal`
     Opened,
 };
 
@@ -142,6 +158,12 @@ struct OpenedViewerScene
     std::array<QString, kMarkerCount> thumbnailFiles;
     bool hasLogo = false;
     QByteArray logoPng;
+    int labelsLeftOut = 0;
+    // TooLarge: why, and what the models would have taken. Opened: the markers whose model was refused
+    // (Model_v0_0::refusal) have their reason here; the others None.
+    UnpackRefusal refusal = UnpackRefusal::None;
+    qint64 unpackBytes = 0;
+    std::array<UnpackRefusal, kMarkerCount> modelRefusals{};
 };
 
 // The markers whose record carries model bytes, in index order.
@@ -150,8 +172,10 @@ QList<int> markersWithModels(const ViewerArchiveContents& contents);
 // The viewer's reader. Empties viewerTempDirectory(), writes each record's model file there under its
 // record name and unpacks it into the same folder (Model_v0_0::loadInto), so that nothing the viewer
 // opens lands in the authoring program's folder. Record names that are not "/" followed by a plain
-// relative path are not written (the marker stays empty). Apply the result with applyScene(): model
-// (content file of contentFiles), labels (format 2), transform, then start the content's first animation.
+// relative path are not written (the marker stays empty). Before anything is written the models' declared
+// sizes are checked (checkArchiveUnpack): an archive over the caps or the free space is TooLarge. Apply the result with
+// applyScene(): model (content file of contentFiles), labels (format 2), transform, then start the content's first
+// animation.
 ViewerOpenStatus openViewerArchive(const QString& path, OpenedViewerScene* out);
 // The same with the layout chosen by the caller (format 2 or format 1 after the magic), whatever the
 // file is called; never Ignored.

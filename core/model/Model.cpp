@@ -1,6 +1,7 @@
 #include "Model.h"
 
 #include "PlatformPaths.h"
+#include "SaveFile.h"
 
 #include "ByteReader.h"
 #include "Compression.h"
@@ -11,7 +12,6 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace quorvane {
@@ -157,6 +157,12 @@ bool Model_v0_0::loadInto(const QString& path, const QDir& target)
 
     const QString t = canonicalTarget(target);
     unwritten.clear();
+    // Many fields of zeros would fill the disk from a small file: the declared total is checked before
+    // anything is inflated.
+    unpackedBytes = declaredUnpackedBytes(inspectModelFile(path));
+    refusal = checkUnpack(unpackedBytes, kMaxModelUnpackedBytes, UnpackRefusal::ModelTooLarge, t);
+    if (refusal != UnpackRefusal::None)
+        return false;
     // Each part is written only below the target, never through a link found there.
     auto write = [&](const QByteArray& data, const QString& relative) {
         const QString where = prepareSafeWrite(t, relative);
@@ -281,12 +287,7 @@ bool writeUncompressed(const QByteArray& data, const QString& path)
     QByteArray plain;
     if (!uncompressField(data, &plain))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(plain) != plain.size())
-        return false;
-    return file.commit();
+    return saveFile(path, plain);
 }
 
 ModelSideEntry sideEntryFromFile(const QDir& folder, const QString& name)
@@ -302,22 +303,21 @@ ModelSideEntry sideEntryFromFile(const QDir& folder, const QString& name)
 bool writeModelFile(const QString& destination, qint32 kind, const QString& suffix, const QByteArray& thumbnail,
                     const QByteArray& content, const QList<ModelSideEntry>& sideEntries)
 {
-    QSaveFile file(destination);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream out(&file);
-    out << kModelSignature1 << kModelSignature2 << kModelSignature3;
-    out << qint32(0) << qint32(0);
-    out.setVersion(12);
-    out << kind << suffix << thumbnail << content;
-    if (hasSideFiles(kind)) {
-        out << quint32(sideEntries.size());
-        for (const ModelSideEntry& e : sideEntries)
-            out << e.name << e.data;
-    } else if (kind == Picture || kind == Video) {
-        out << quint32(0);
-    }
-    return out.status() == QDataStream::Ok && file.commit();
+    return saveFile(destination, [&](QIODevice* file) {
+        QDataStream out(file);
+        out << kModelSignature1 << kModelSignature2 << kModelSignature3;
+        out << qint32(0) << qint32(0);
+        out.setVersion(12);
+        out << kind << suffix << thumbnail << content;
+        if (hasSideFiles(kind)) {
+            out << quint32(sideEntries.size());
+            for (const ModelSideEntry& e : sideEntries)
+                out << e.name << e.data;
+        } else if (kind == Picture || kind == Video) {
+            out << quint32(0);
+        }
+        return out.status() == QDataStream::Ok;
+    });
 }
 
 bool readModelThumbnail(const QString& path, QByteArray* png)
@@ -336,16 +336,15 @@ bool readModelThumbnail(const QString& path, QByteArray* png)
     return true;
 }
 
-ModelFileInfo inspectModelFile(const QString& path)
+namespace {
+
+ModelFileInfo inspectModel(QIODevice* device, const QString& name)
 {
     ModelFileInfo info;
-    QFile file(path);
-    if (!openRegularFile(file))
-        return info;
-    ByteReader in(&file);
+    ByteReader in(device);
     Header h;
     h.versionMajor = -1;
-    switch (readHeader(in, QFileInfo(path).completeBaseName(), &h)) {
+    switch (readHeader(in, name, &h)) {
     case HeaderStatus::Ok:
         info.status = ModelFileInfo::Status::Ok;
         break;
@@ -391,6 +390,38 @@ ModelFileInfo inspectModelFile(const QString& path)
     }
     info.truncated = !in.ok();
     return info;
+}
+
+} // namespace
+
+ModelFileInfo inspectModelFile(const QString& path)
+{
+    QFile file(path);
+    if (!openRegularFile(file))
+        return ModelFileInfo();
+    return inspectModel(&file, QFileInfo(path).completeBaseName());
+}
+
+ModelFileInfo inspectModelBytes(const QByteArray& bytes, const QString& name)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return inspectModel(&buffer, name);
+}
+
+qint64 declaredUnpackedBytes(const ModelFileInfo& info)
+{
+    if (info.status != ModelFileInfo::Status::Ok)
+        return 0;
+    // Only what would be inflated counts: a field over the entry cap is refused on its own.
+    auto inflatable = [](qint64 declared) { return declared > 0 && declared <= kMaxEntryBytes ? declared : 0; };
+    qint64 total = inflatable(info.thumbnailDeclared) + inflatable(info.contentDeclared);
+    for (const ModelFileInfo::Entry& e : info.entries) {
+        if (!e.isError && !e.isUnsafe)
+            total += inflatable(e.declaredBytes);
+    }
+    return total;
 }
 
 } // namespace quorvane

@@ -13,6 +13,7 @@
 // be read at import is stored as the name "Error" with the five bytes "Error", and readers skip it.
 #pragma once
 
+#include "Compression.h"
 #include "ImportReporter.h"
 #include "ImportServices.h"
 #include "Limits.h"
@@ -78,7 +79,9 @@ public:
     // its signature or version differs, or its stored suffix would name a path outside the folder.
     // Truncated data, failed writes and unknown kinds still load (the missing parts are left out and
     // listed in `unwritten`). Side-file names that are not plain relative paths are skipped. Nothing is
-    // written through a symbolic link found in the folder.
+    // written through a symbolic link found in the folder. False, with nothing written and the reason in
+    // `refusal`, when the lengths its fields declare add up to more than kMaxModelUnpackedBytes or than
+    // the folder's free space less kFreeSpaceMarginBytes.
     bool load(const QString& path) override;
     // As load, into another folder (for tools); `load` uses tempDirectory().
     bool loadInto(const QString& path, const QDir& target);
@@ -100,6 +103,8 @@ public:
     QString lastError;                              // why the last import failed
     bool lastErrorWriting = false; // it failed writing (a folder, a copy, the model file), not reading the content
     QStringList unwritten; // what the last load left out: unsafe names, broken or cut-short parts, failed writes
+    UnpackRefusal refusal = UnpackRefusal::None; // why the last load unpacked nothing of a readable model file
+    qint64 unpackedBytes = 0;                    // what the last load would unpack, by the lengths the file declares
     QString modelFile;
     QString mainFile;
     QString thumbnailFile;
@@ -160,6 +165,11 @@ struct ModelFileInfo
 };
 
 ModelFileInfo inspectModelFile(const QString& path);
+// The same for a model file held in memory (an archive's record); `name` is its complete base name.
+ModelFileInfo inspectModelBytes(const QByteArray& bytes, const QString& name);
+// What loading the model would inflate, by the lengths its fields declare (0 unless the status is Ok).
+// Fields over kMaxEntryBytes, "Error" entries and unsafe names are left out, as load leaves them out.
+qint64 declaredUnpackedBytes(const ModelFileInfo& info);
 
 // The thumbnail stored in a model file (PNG bytes), read without unpacking anything, as a library list
 // needs it. False, leaving `png` alone, exactly when load() would refuse the file (it cannot be opened,

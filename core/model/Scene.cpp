@@ -1,12 +1,13 @@
 #include "Scene.h"
 
 #include "FileRead.h"
+#include "Limits.h"
+#include "SaveFile.h"
 #include "SceneStream.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace quorvane {
 
@@ -72,7 +73,12 @@ void readTransform(ByteReader& in, MarkerRecord* r)
     r->scale = in.floatAsDouble();
 }
 
-QList<Label> readLabels(ByteReader& in)
+int labelRoom(int keptSoFar)
+{
+    return std::max(0, std::min(kMaxLabelsPerMarker, kMaxLabelsPerScene - keptSoFar));
+}
+
+QList<Label> readLabels(ByteReader& in, int keep, int* leftOut)
 {
     QList<Label> labels;
     const qint32 count = in.i32();
@@ -89,8 +95,13 @@ QList<Label> readLabels(ByteReader& in)
         l.distance = in.floatAsDouble();
         l.angle = in.floatAsDouble();
         l.characterSize = in.floatAsDouble();
-        if (in.ok())
+        if (!in.ok())
+            break;
+        // Every label becomes a text object in the view: beyond the cap they are only counted.
+        if (labels.size() < keep)
             labels.append(l);
+        else
+            ++*leftOut;
     }
     return labels;
 }
@@ -115,13 +126,7 @@ QByteArray sceneFileBytes(const Scene& scene)
 
 bool writeSceneFile(const Scene& scene, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = sceneFileBytes(scene);
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return saveFile(path, sceneFileBytes(scene));
 }
 
 bool isQvs2Path(const QString& path)
@@ -129,32 +134,41 @@ bool isQvs2Path(const QString& path)
     return QFileInfo(path).suffix().compare(QLatin1String("qvs2"), Qt::CaseInsensitive) == 0;
 }
 
-SceneReadStatus readSceneFile(const QString& path, Scene* scene, int* wholeRecords)
+SceneReadStatus readSceneFile(const QString& path, Scene* scene, int* wholeRecords, int* labelsLeftOut)
 {
+    if (labelsLeftOut)
+        *labelsLeftOut = 0;
     QFile file(path);
     if (!openRegularFile(file))
         return SceneReadStatus::CannotOpen;
     if (isQvs2Path(path))
-        return readQvs2(&file, scene, wholeRecords);
+        return readQvs2(&file, scene, wholeRecords, labelsLeftOut);
     readQvs(&file, scene, wholeRecords);
     return SceneReadStatus::Ok;
 }
 
-SceneReadStatus readQvs2(QIODevice* device, Scene* scene, int* wholeRecords)
+SceneReadStatus readQvs2(QIODevice* device, Scene* scene, int* wholeRecords, int* labelsLeftOut)
 {
     *scene = Scene();
     if (wholeRecords)
         *wholeRecords = 0;
+    int leftOut = 0;
+    if (labelsLeftOut)
+        *labelsLeftOut = 0;
     ByteReader in(device);
     if (in.i32() != 1)
         return SceneReadStatus::UnsupportedVersion;
+    int kept = 0;
     for (MarkerRecord& r : scene->markers) {
         r.modelFile = in.string();
         detail::readTransform(in, &r);
-        r.labels = detail::readLabels(in);
+        r.labels = detail::readLabels(in, detail::labelRoom(kept), &leftOut);
+        kept += int(r.labels.size());
         if (wholeRecords && in.ok())
             ++*wholeRecords;
     }
+    if (labelsLeftOut)
+        *labelsLeftOut = leftOut;
     return SceneReadStatus::Ok;
 }
 

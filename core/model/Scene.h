@@ -100,9 +100,12 @@ bool isQvs2Path(const QString& path);
 // Reads a scene file, choosing the reader by suffix. On Ok and UnsupportedVersion `scene` is replaced
 // (fresh, then filled); a truncated file leaves the missing fields empty or zero (a truncated scale
 // reads as 0) and still returns Ok. `wholeRecords`, when given, receives how many of the twenty marker
-// records were read in full: fewer than 20 is a file cut short, 0 no scene file at all.
-SceneReadStatus readSceneFile(const QString& path, Scene* scene, int* wholeRecords = nullptr);
-SceneReadStatus readQvs2(QIODevice* device, Scene* scene, int* wholeRecords = nullptr);
+// records were read in full: fewer than 20 is a file cut short, 0 no scene file at all. A marker keeps
+// at most kMaxLabelsPerMarker labels and the scene kMaxLabelsPerScene (Limits.h), the first ones in
+// file order; `labelsLeftOut`, when given, receives how many more the file holds (say so once).
+SceneReadStatus readSceneFile(const QString& path, Scene* scene, int* wholeRecords = nullptr,
+                              int* labelsLeftOut = nullptr);
+SceneReadStatus readQvs2(QIODevice* device, Scene* scene, int* wholeRecords = nullptr, int* labelsLeftOut = nullptr);
 void readQvs(QIODevice* device, Scene* scene, int* wholeRecords = nullptr);
 
 } // namespace quorvane

@@ -15,7 +15,11 @@ void writeTransform(QDataStream& out, const MarkerRecord& record);
 void writeLabels(QDataStream& out, const QList<Label>& labels);
 
 void readTransform(ByteReader& in, MarkerRecord* record);
-// Reads a label count and the labels; stops at the first short record (which is dropped).
-QList<Label> readLabels(ByteReader& in);
+// Reads a label count and the labels; stops at the first short record (which is dropped). Keeps at most
+// `keep` (the marker's cap, less what the scene already holds); the rest is read past and counted in
+// `leftOut`.
+QList<Label> readLabels(ByteReader& in, int keep, int* leftOut);
+// How many labels the next marker of a scene may keep, given those its earlier markers kept.
+int labelRoom(int keptSoFar);
 
 } // namespace quorvane::detail

@@ -4,7 +4,7 @@
 <context>
     <name>Guard</name>
     <message>
-        <location filename="../../core/arview/ModelGuard.cpp" line="+47"/>
+        <location filename="../../core/arview/ModelGuard.cpp" line="+38"/>
         <source>no es un modelo ni un vídeo que se pueda leer, o sus imágenes superan el tamaño máximo</source>
         <translation>it is not a model or a video that can be read, or its pictures exceed the largest size</translation>
     </message>
@@ -105,8 +105,7 @@ The referenced texture file %2 was not found</translation>
         <location filename="../../author/ImportBatch.cpp" line="+26"/>
         <location filename="../../author/Quorvane.cpp" line="+29"/>
         <location filename="../../author/QuorvaneLibrary.cpp" line="+111"/>
-        <location filename="../../core/arview/FrameLoop.cpp" line="+38"/>
-        <location filename="../../core/arview/ProgramSetup.cpp" line="+116"/>
+        <location filename="../../core/arview/Warning.cpp" line="+27"/>
         <location filename="../../core/model/Messages.h" line="+2"/>
         <source>Error</source>
         <translation>Error</translation>
@@ -185,7 +184,7 @@ Make sure you have write permission in the import folder.</translation>
         <translation>Quorvane Author</translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+63"/>
         <source>No se encontró el fichero indicado por linea de comandos: %1</source>
         <translation>The file given on the command line was not found: %1</translation>
     </message>
@@ -210,7 +209,7 @@ Make sure you have write permission in the import folder.</translation>
         <translation>The file %1 is not a picture that can be opened.</translation>
     </message>
     <message>
-        <location filename="../../core/arview/FrameLoop.cpp" line="+1"/>
+        <location filename="../../core/arview/FrameLoop.cpp" line="+38"/>
         <source>No se detectaron cámaras.</source>
         <translation>No cameras were found.</translation>
     </message>
@@ -284,7 +283,7 @@ Compruebe que el fichero no está siendo usado y que tiene permisos de borrado.<
 Check that the file is not in use and that you have permission to delete it.</translation>
     </message>
     <message>
-        <location filename="../../author/QuorvaneScene.cpp" line="+27"/>
+        <location filename="../../author/QuorvaneScene.cpp" line="+29"/>
         <source>Guardar Escena</source>
         <translation>Save Scene</translation>
     </message>
@@ -304,7 +303,22 @@ Check that the file is not in use and that you have permission to delete it.</tr
         <translation>Scenes (*.qvs *.qvs2)</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+33"/>
+        <source>El fichero de escena %1 está vacío: no contiene ninguna marca.</source>
+        <translation>The scene file %1 is empty: it holds no marker.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>El fichero de escena %1 está incompleto: solo %2 de las %3 marcas se leyeron enteras; las demás quedan vacías o con valores a cero.</source>
+        <translation>The scene file %1 is incomplete: only %2 of the %3 markers were read whole; the others stay empty or with values of zero.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Etiquetas omitidas: %1 (se admiten como mucho %2 por marca y %3 por escena).</source>
+        <translation>Labels left out: %1 (at most %2 per marker and %3 per scene are kept).</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>No se pudieron abrir los siguientes modelos de la escena; sus marcas quedan vacías:
 
 %1</source>
@@ -323,7 +337,7 @@ Check that the file is not in use and that you have permission to delete it.</tr
         <translation>There is content on the markers. Do you want to save the scene?</translation>
     </message>
     <message>
-        <location filename="../../core/arview/ProgramSetup.cpp" line="+1"/>
+        <location filename="../../core/arview/ProgramSetup.cpp" line="+117"/>
         <source>No se pudo inicializar la cámara.</source>
         <translation>The camera could not be started.</translation>
     </message>
@@ -883,7 +897,7 @@ For off-center models, and to make sure the model rests on the marker, which is 
     </message>
     <message>
         <location line="+9"/>
-        <location filename="../../author/exportarEscenaDlg.cpp" line="+43"/>
+        <location filename="../../author/exportarEscenaDlg.cpp" line="+45"/>
         <source> Credenciales </source>
         <translation> Account </translation>
     </message>
@@ -969,14 +983,14 @@ For off-center models, and to make sure the model rests on the marker, which is 
         <translation>%1 is logged in.</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+37"/>
         <source>Usuario o contraseña no válidos
 </source>
         <translation>Invalid user name or password
 </translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>No se obtuvo respuesta del servicio de autenticación.
 Asegurese de tener conexión a internet e inténtelo de nuevo
 </source>
@@ -985,7 +999,7 @@ Make sure you are connected to the internet and try again
 </translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+11"/>
         <source>Seleccionar fichero</source>
         <translation>Select file</translation>
     </message>
@@ -1000,12 +1014,12 @@ Make sure you are connected to the internet and try again
         <translation>The file %1 cannot be used as a logo: it is not a picture that can be read.</translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+53"/>
         <source>Para compartir la escena introduzca el usuario y la contraseña de su cuenta en %1 y pulse &quot;Conectar&quot;.</source>
         <translation>To share the scene, enter the user name and password of your account at %1 and press &quot;Log in&quot;.</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+25"/>
         <source>Ha excedido el tamaño máximo de escena (max 50 MB).
 
 La escena ocupa %1 MB.
@@ -1018,14 +1032,14 @@ The scene takes %1 MB.
 Make the scene smaller and try again.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="-4"/>
         <source>Ocurrió un error tratando de guardar la escena antes de compartirla.
 Inténtelo de nuevo.</source>
         <translation>An error occurred while saving the scene before sharing it.
 Please try again.</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+17"/>
         <source>No se obtuvo respuesta del servidor.</source>
         <translation>No answer from the server.</translation>
     </message>
@@ -1134,7 +1148,7 @@ Please try again.</translation>
         <translation>The 3D view could not be created (no OpenGL widget).</translation>
     </message>
     <message>
-        <location line="+444"/>
+        <location line="+445"/>
         <source>Escribe aquí...</source>
         <translation>Type here...</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>Guard</name>
     <message>
-        <location filename="../../core/arview/ModelGuard.cpp" line="+47"/>
+        <location filename="../../core/arview/ModelGuard.cpp" line="+38"/>
         <source>no es un modelo ni un vídeo que se pueda leer, o sus imágenes superan el tamaño máximo</source>
         <translation>它不是可读取的模型或视频，或者其图片超过了最大尺寸</translation>
     </message>
@@ -105,8 +105,7 @@ No se encontró el archivo de textura referenciado %2</source>
         <location filename="../../author/ImportBatch.cpp" line="+26"/>
         <location filename="../../author/Quorvane.cpp" line="+29"/>
         <location filename="../../author/QuorvaneLibrary.cpp" line="+111"/>
-        <location filename="../../core/arview/FrameLoop.cpp" line="+38"/>
-        <location filename="../../core/arview/ProgramSetup.cpp" line="+116"/>
+        <location filename="../../core/arview/Warning.cpp" line="+27"/>
         <location filename="../../core/model/Messages.h" line="+2"/>
         <source>Error</source>
         <translation>错误</translation>
@@ -185,7 +184,7 @@ Asegúrese de tener permiso de escritura en el directorio de importación.</sour
         <translation>Quorvane Author</translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+63"/>
         <source>No se encontró el fichero indicado por linea de comandos: %1</source>
         <translation>未找到命令行中指定的文件：%1</translation>
     </message>
@@ -210,7 +209,7 @@ Asegúrese de tener permiso de escritura en el directorio de importación.</sour
         <translation>文件 %1 不是可以打开的图片。</translation>
     </message>
     <message>
-        <location filename="../../core/arview/FrameLoop.cpp" line="+1"/>
+        <location filename="../../core/arview/FrameLoop.cpp" line="+38"/>
         <source>No se detectaron cámaras.</source>
         <translation>未检测到摄像头。</translation>
     </message>
@@ -284,7 +283,7 @@ Compruebe que el fichero no está siendo usado y que tiene permisos de borrado.<
 请确认该文件未被占用，并且您有删除权限。</translation>
     </message>
     <message>
-        <location filename="../../author/QuorvaneScene.cpp" line="+27"/>
+        <location filename="../../author/QuorvaneScene.cpp" line="+29"/>
         <source>Guardar Escena</source>
         <translation>保存场景</translation>
     </message>
@@ -304,7 +303,22 @@ Compruebe que el fichero no está siendo usado y que tiene permisos de borrado.<
         <translation>场景 (*.qvs *.qvs2)</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+33"/>
+        <source>El fichero de escena %1 está vacío: no contiene ninguna marca.</source>
+        <translation>场景文件 %1 是空的：不包含任何标记。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>El fichero de escena %1 está incompleto: solo %2 de las %3 marcas se leyeron enteras; las demás quedan vacías o con valores a cero.</source>
+        <translation>场景文件 %1 不完整：%3 个标记中只有 %2 个被完整读取；其余的为空或数值为零。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Etiquetas omitidas: %1 (se admiten como mucho %2 por marca y %3 por escena).</source>
+        <translation>已省略的标签：%1 个（每个标记最多保留 %2 个，每个场景最多 %3 个）。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>No se pudieron abrir los siguientes modelos de la escena; sus marcas quedan vacías:
 
 %1</source>
@@ -323,7 +337,7 @@ Compruebe que el fichero no está siendo usado y que tiene permisos de borrado.<
         <translation>标记上已有内容，是否保存场景？</translation>
     </message>
     <message>
-        <location filename="../../core/arview/ProgramSetup.cpp" line="+1"/>
+        <location filename="../../core/arview/ProgramSetup.cpp" line="+117"/>
         <source>No se pudo inicializar la cámara.</source>
         <translation>无法启动摄像头。</translation>
     </message>
@@ -883,7 +897,7 @@ Para modelos desplazados y para asegurarse de que el modelo descansa sobre la ma
     </message>
     <message>
         <location line="+9"/>
-        <location filename="../../author/exportarEscenaDlg.cpp" line="+43"/>
+        <location filename="../../author/exportarEscenaDlg.cpp" line="+45"/>
         <source> Credenciales </source>
         <translation> 账户 </translation>
     </message>
@@ -969,14 +983,14 @@ Para modelos desplazados y para asegurarse de que el modelo descansa sobre la ma
         <translation>%1 已登录。</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+37"/>
         <source>Usuario o contraseña no válidos
 </source>
         <translation>用户名或密码无效
 </translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>No se obtuvo respuesta del servicio de autenticación.
 Asegurese de tener conexión a internet e inténtelo de nuevo
 </source>
@@ -985,7 +999,7 @@ Asegurese de tener conexión a internet e inténtelo de nuevo
 </translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+11"/>
         <source>Seleccionar fichero</source>
         <translation>选择文件</translation>
     </message>
@@ -1000,12 +1014,12 @@ Asegurese de tener conexión a internet e inténtelo de nuevo
         <translation>文件 %1 不能用作徽标：它不是可以读取的图片。</translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+53"/>
         <source>Para compartir la escena introduzca el usuario y la contraseña de su cuenta en %1 y pulse &quot;Conectar&quot;.</source>
         <translation>要分享场景，请输入您在 %1 的账户用户名和密码，然后点击“登录”。</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+25"/>
         <source>Ha excedido el tamaño máximo de escena (max 50 MB).
 
 La escena ocupa %1 MB.
@@ -1018,14 +1032,14 @@ Reduzca el tamaño de la escena y vuelva a intentarlo.</source>
 请减小场景后重试。</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="-4"/>
         <source>Ocurrió un error tratando de guardar la escena antes de compartirla.
 Inténtelo de nuevo.</source>
         <translation>分享前保存场景时出错。
 请重试。</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+17"/>
         <source>No se obtuvo respuesta del servidor.</source>
         <translation>服务器没有响应。</translation>
     </message>
@@ -1134,7 +1148,7 @@ Inténtelo de nuevo.</source>
         <translation>无法创建三维视图（没有 OpenGL 窗口部件）。</translation>
     </message>
     <message>
-        <location line="+444"/>
+        <location line="+445"/>
         <source>Escribe aquí...</source>
         <translation>在此输入...</translation>
     </message>

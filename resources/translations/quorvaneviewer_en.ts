@@ -4,7 +4,7 @@
 <context>
     <name>Guard</name>
     <message>
-        <location filename="../../core/arview/ModelGuard.cpp" line="+47"/>
+        <location filename="../../core/arview/ModelGuard.cpp" line="+38"/>
         <source>no es un modelo ni un vídeo que se pueda leer, o sus imágenes superan el tamaño máximo</source>
         <translation>it is not a model or a video that can be read, or its pictures exceed the largest size</translation>
     </message>
@@ -97,19 +97,18 @@ The referenced texture file %2 was not found</translation>
 <context>
     <name>Quorvane</name>
     <message>
-        <location filename="../../core/arview/FrameLoop.cpp" line="+38"/>
-        <location filename="../../core/arview/ProgramSetup.cpp" line="+116"/>
+        <location filename="../../core/arview/Warning.cpp" line="+27"/>
         <location filename="../../core/model/Messages.h" line="+2"/>
         <source>Error</source>
         <translation>Error</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location filename="../../core/arview/FrameLoop.cpp" line="+38"/>
         <source>No se detectaron cámaras.</source>
         <translation>No cameras were found.</translation>
     </message>
     <message>
-        <location filename="../../core/arview/ProgramSetup.cpp" line="+1"/>
+        <location filename="../../core/arview/ProgramSetup.cpp" line="+117"/>
         <source>No se pudo inicializar la cámara.</source>
         <translation>The camera could not be started.</translation>
     </message>
@@ -156,12 +155,32 @@ The following models of the scene are NOT valid:
 <context>
     <name>QuorvaneViewer</name>
     <message>
-        <location filename="../../viewer/ArchiveOpening.cpp" line="+73"/>
+        <location filename="../../viewer/ArchiveOpening.cpp" line="+25"/>
+        <source>el modelo ocuparía más de %1 al desempaquetarse</source>
+        <translation>the model would take more than %1 once unpacked</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>no queda espacio libre suficiente en el disco para desempaquetar el modelo</source>
+        <translation>there is not enough free disk space to unpack the model</translation>
+    </message>
+    <message>
+        <location line="+75"/>
         <source>El fichero %1 no es una escena de Quorvane Viewer (.qvx2).</source>
         <translation>The file %1 is not a Quorvane Viewer scene (.qvx2).</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+9"/>
+        <source>No se abrió la escena %1: sus modelos ocuparían %2 al desempaquetarse y no queda espacio libre suficiente en el disco.</source>
+        <translation>The scene %1 was not opened: its models would take %2 once unpacked, and there is not enough free disk space.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>No se abrió la escena %1: sus modelos ocuparían %2 al desempaquetarse, más de los %3 que admite una escena.</source>
+        <translation>The scene %1 was not opened: its models would take %2 once unpacked, more than the %3 a scene may take.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Esta versión no sabe leer la escena: el fichero está dañado o se hizo con una versión más reciente de Quorvane.</source>
         <translation>This version cannot read the scene: the file is damaged or was made with a newer version of Quorvane.</translation>
     </message>
@@ -191,12 +210,17 @@ The following models of the scene are NOT valid:
         <translation>Marker %1: %2</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+3"/>
+        <source>Etiquetas omitidas: %1 (se admiten como mucho %2 por marca y %3 por escena).</source>
+        <translation>Labels left out: %1 (at most %2 per marker and %3 per scene are kept).</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>No se pudo abrir toda la escena %1.</source>
         <translation>The scene %1 could not be opened completely.</translation>
     </message>
     <message>
-        <location filename="../../viewer/QuorvaneViewer.cpp" line="+197"/>
+        <location filename="../../viewer/QuorvaneViewer.cpp" line="+198"/>
         <source>Quorvane Viewer</source>
         <translation>Quorvane Viewer</translation>
     </message>
@@ -332,7 +356,7 @@ the camera</translation>
         <translation>The 3D view could not be created (no OpenGL widget).</translation>
     </message>
     <message>
-        <location line="+444"/>
+        <location line="+445"/>
         <source>Escribe aquí...</source>
         <translation>Type here...</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>Guard</name>
     <message>
-        <location filename="../../core/arview/ModelGuard.cpp" line="+47"/>
+        <location filename="../../core/arview/ModelGuard.cpp" line="+38"/>
         <source>no es un modelo ni un vídeo que se pueda leer, o sus imágenes superan el tamaño máximo</source>
         <translation>它不是可读取的模型或视频，或者其图片超过了最大尺寸</translation>
     </message>
@@ -97,19 +97,18 @@ No se encontró el archivo de textura referenciado %2</source>
 <context>
     <name>Quorvane</name>
     <message>
-        <location filename="../../core/arview/FrameLoop.cpp" line="+38"/>
-        <location filename="../../core/arview/ProgramSetup.cpp" line="+116"/>
+        <location filename="../../core/arview/Warning.cpp" line="+27"/>
         <location filename="../../core/model/Messages.h" line="+2"/>
         <source>Error</source>
         <translation>错误</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location filename="../../core/arview/FrameLoop.cpp" line="+38"/>
         <source>No se detectaron cámaras.</source>
         <translation>未检测到摄像头。</translation>
     </message>
     <message>
-        <location filename="../../core/arview/ProgramSetup.cpp" line="+1"/>
+        <location filename="../../core/arview/ProgramSetup.cpp" line="+117"/>
         <source>No se pudo inicializar la cámara.</source>
         <translation>无法启动摄像头。</translation>
     </message>
@@ -156,12 +155,32 @@ Los siguientes modelos de la escena NO son válidos:
 <context>
     <name>QuorvaneViewer</name>
     <message>
-        <location filename="../../viewer/ArchiveOpening.cpp" line="+73"/>
+        <location filename="../../viewer/ArchiveOpening.cpp" line="+25"/>
+        <source>el modelo ocuparía más de %1 al desempaquetarse</source>
+        <translation>该模型解包后将超过 %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>no queda espacio libre suficiente en el disco para desempaquetar el modelo</source>
+        <translation>磁盘剩余空间不足，无法解包该模型</translation>
+    </message>
+    <message>
+        <location line="+75"/>
         <source>El fichero %1 no es una escena de Quorvane Viewer (.qvx2).</source>
         <translation>文件 %1 不是 Quorvane Viewer 场景 (.qvx2)。</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+9"/>
+        <source>No se abrió la escena %1: sus modelos ocuparían %2 al desempaquetarse y no queda espacio libre suficiente en el disco.</source>
+        <translation>未打开场景 %1：其模型解包后将占用 %2，磁盘剩余空间不足。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>No se abrió la escena %1: sus modelos ocuparían %2 al desempaquetarse, más de los %3 que admite una escena.</source>
+        <translation>未打开场景 %1：其模型解包后将占用 %2，超过一个场景允许的 %3。</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Esta versión no sabe leer la escena: el fichero está dañado o se hizo con una versión más reciente de Quorvane.</source>
         <translation>此版本无法读取该场景：文件已损坏，或由更新版本的 Quorvane 制作。</translation>
     </message>
@@ -191,12 +210,17 @@ Los siguientes modelos de la escena NO son válidos:
         <translation>标记 %1：%2</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+3"/>
+        <source>Etiquetas omitidas: %1 (se admiten como mucho %2 por marca y %3 por escena).</source>
+        <translation>已省略的标签：%1 个（每个标记最多保留 %2 个，每个场景最多 %3 个）。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>No se pudo abrir toda la escena %1.</source>
         <translation>无法完整打开场景 %1。</translation>
     </message>
     <message>
-        <location filename="../../viewer/QuorvaneViewer.cpp" line="+197"/>
+        <location filename="../../viewer/QuorvaneViewer.cpp" line="+198"/>
         <source>Quorvane Viewer</source>
         <translation>Quorvane Viewer</translation>
     </message>
@@ -332,7 +356,7 @@ la cámara</source>
         <translation>无法创建三维视图（没有 OpenGL 窗口部件）。</translation>
     </message>
     <message>
-        <location line="+444"/>
+        <location line="+445"/>
         <source>Escribe aquí...</source>
         <translation>在此输入...</translation>
     </message>

@@ -6,6 +6,7 @@
 #include "DialogAnswers.h"
 #include "FullDisk.h"
 #include "Label3d.h"
+#include "Limits.h"
 #include "MarcaPushButton.h"
 #include "MarkerContent.h"
 #include "Model.h"
@@ -256,7 +257,7 @@ void TestAuthorScene::hostileSceneWritesOnlyInTheTemporaryFolder()
 
 namespace {
 
-enum class FileKind { Qvs2, Qvs, Version2, CutShort, CutAtTheEnd, Empty, Missing };
+enum class FileKind { Qvs2, Qvs, Version2, CutShort, CutAtTheEnd, Empty, Missing, ManyLabels };
 
 // Marker 9 holds the model file, scale 2 and one label (the older format has no labels).
 QByteArray sceneBytes(FileKind kind, const QString& model)
@@ -269,6 +270,10 @@ QByteArray sceneBytes(FileKind kind, const QString& model)
     switch (kind) {
     case FileKind::Qvs2:
         return bytes;
+    case FileKind::ManyLabels: // six more labels than a marker keeps
+        while (one.markers[9].labels.size() < kMaxLabelsPerMarker + 6)
+            one.markers[9].labels.append(one.markers[9].labels.first());
+        return sceneFileBytes(one);
     case FileKind::Version2:
         bytes[3] = 2;
         return bytes;
@@ -315,6 +320,9 @@ void TestAuthorScene::readersAndFailures_data()
         << "f2.qvs2" << FileKind::CutAtTheEnd << true << cut.arg(QStringLiteral("%1"), "19") << 9;
     QTest::newRow("empty: said") << "f3.qvs2" << FileKind::Empty << true
                                  << "El fichero de escena %1 está vacío: no contiene ninguna marca." << -1;
+    QTest::newRow("too many labels: the first kept, said")
+        << "h.qvs2" << FileKind::ManyLabels << true
+        << "Etiquetas omitidas: 6 (se admiten como mucho 64 por marca y 1280 por escena)." << 9;
     QTest::newRow("missing: the scene stays")
         << "nowhere/g.qvs2" << FileKind::Missing << false << "No se pudo abrir en modo lectura el fichero%1" << 0;
 }
@@ -339,8 +347,10 @@ void TestAuthorScene::readersAndFailures()
         QCOMPARE(w->markerButton(n)->loaded(), n == loadedMarker);
     if (loadedMarker == 9) {
         QCOMPARE(w->viewWidget()->slot(9)->scale(), 2.0f);
-        QCOMPARE(w->viewWidget()->markerLabels(9).size(),
-                 size_t(kind == FileKind::Qvs2 || kind == FileKind::CutAtTheEnd ? 1 : 0));
+        const size_t labels = kind == FileKind::ManyLabels                              ? size_t(kMaxLabelsPerMarker)
+                              : kind == FileKind::Qvs2 || kind == FileKind::CutAtTheEnd ? 1
+                                                                                        : 0;
+        QCOMPARE(w->viewWidget()->markerLabels(9).size(), labels);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
+#include <QList>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -72,6 +73,48 @@ inline QByteArray qbytes(const QByteArray& b)
 inline QByteArray modelHeader()
 {
     return hex("5156524E 4D4F444C 46494C45 00000000 00000000");
+}
+
+// A compressed field that declares `declared` bytes around a stream of five: what a zip bomb declares,
+// without the test storing or inflating it. Readers refuse such models on the declared lengths.
+inline QByteArray declaringField(quint32 declared)
+{
+    return be32(declared) + storedField("zeros").mid(4);
+}
+
+// A kind-0 model file whose thumbnail, content and `sides` side files each declare `declaredEach` bytes.
+inline QByteArray declaringModel(int sides, quint32 declaredEach)
+{
+    QByteArray m = modelHeader() + be32(0) + qstr(QStringLiteral("obj"));
+    m += qbytes(declaringField(declaredEach)) + qbytes(declaringField(declaredEach)) + be32(quint32(sides));
+    for (int i = 0; i < sides; ++i)
+        m += qstr(QStringLiteral("bomb_resdir/side%1.bin").arg(i)) + qbytes(declaringField(declaredEach));
+    return m;
+}
+
+inline constexpr quint32 k300MiB = 300u * 1024 * 1024;
+
+// A format-2 viewer archive whose markers 0, 1, ... carry `models` and marker `labelMarker` carries
+// `labels` labels.
+inline QByteArray viewerArchiveOf(const QList<QByteArray>& models, int labelMarker = 0, int labels = 0)
+{
+    QByteArray data = be32(1);
+    const QByteArray zeros(8, '\0');
+    for (int i = 0; i < 20; ++i) {
+        const bool has = i < models.size();
+        data += has ? qstr(QStringLiteral("/model%1.qmd").arg(i, 5, 10, QLatin1Char('0'))) : be32(0xffffffffu);
+        for (int f = 0; f < 7; ++f)
+            data += zeros;
+        data += has ? qbytes(models[i]) : be32(0xffffffffu);
+        const int count = i == labelMarker ? labels : 0;
+        data += be32(quint32(count));
+        for (int l = 0; l < count; ++l) {
+            data += qstr(QStringLiteral("e%1").arg(l));
+            for (int f = 0; f < 14; ++f)
+                data += zeros;
+        }
+    }
+    return data;
 }
 
 } // namespace testutil

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testutil;
 using quorvane::Label;
@@ -534,6 +535,176 @@ private slots:
                     QVERIFY(y >= 64 && y < 192); // the built-in logo is twice as wide as tall
                 }
         QVERIFY(opaque > 2000);
+    }
+
+    // Zip bombs: the fields declare hundreds of MiB around a few bytes each, so the readers must refuse
+    // them on the declared lengths; nothing here is inflated, and nothing is written for what is refused.
+    void unpackCaps_data()
+    {
+        QTest::addColumn<int>("models");
+        QTest::addColumn<int>("sides"); // side files of each model, besides thumbnail and content
+        QTest::addColumn<quorvane::ViewerOpenStatus>("status");
+        QTest::addColumn<quorvane::UnpackRefusal>("modelRefusal"); // of marker 0
+        QTest::newRow("one model over its cap (4 x 300 MiB)")
+            << 1 << 2 << quorvane::ViewerOpenStatus::Opened << quorvane::UnpackRefusal::ModelTooLarge;
+        QTest::newRow("models over the archive cap together (4 x 600 MiB)")
+            << 4 << 0 << quorvane::ViewerOpenStatus::TooLarge << quorvane::UnpackRefusal::None;
+        QTest::newRow("under both caps (3 x 600 MiB)")
+            << 3 << 0 << quorvane::ViewerOpenStatus::Opened << quorvane::UnpackRefusal::None;
+    }
+
+    void unpackCaps()
+    {
+        QFETCH(int, models);
+        QFETCH(int, sides);
+        QFETCH(quorvane::ViewerOpenStatus, status);
+        QFETCH(quorvane::UnpackRefusal, modelRefusal);
+        QTemporaryDir dir;
+        const QByteArray model = declaringModel(sides, k300MiB);
+        const QString archive = dir.filePath("bomb.qvx2");
+        QVERIFY(writeFile(archive, magic() + quorvane::scramble(viewerArchiveOf(QList<QByteArray>(models, model)))));
+        QVERIFY(QFileInfo(archive).size() < 4096);
+
+        quorvane::OpenedViewerScene opened;
+        QCOMPARE(quorvane::openViewerArchive(archive, &opened), status);
+        QCOMPARE(opened.modelRefusals[0], modelRefusal);
+        const QString temp = quorvane::viewerTempDirectory().canonicalPath();
+        if (status == quorvane::ViewerOpenStatus::TooLarge) {
+            QCOMPARE(opened.refusal, quorvane::UnpackRefusal::ArchiveTooLarge);
+            QVERIFY(opened.unpackBytes > quorvane::kMaxArchiveUnpackedBytes);
+            QVERIFY(QDir(temp).isEmpty()); // not even the model files
+        }
+        if (modelRefusal != quorvane::UnpackRefusal::None) {
+            QVERIFY(opened.contentFiles[0].isEmpty());
+            QVERIFY(!QFileInfo::exists(temp + "/model00000.obj"));
+            QVERIFY(!QFileInfo::exists(temp + "/bomb_resdir"));
+        }
+        // The same verdict for the model file alone, by the model reader.
+        if (sides > 0) {
+            const QString file = dir.filePath("bomb.qmd");
+            QVERIFY(writeFile(file, model));
+            quorvane::Model_v0_0 record;
+            QVERIFY(!record.loadInto(file, QDir(dir.filePath("out"))));
+            QCOMPARE(record.refusal, quorvane::UnpackRefusal::ModelTooLarge);
+            QCOMPARE(record.unpackedBytes, qint64(4) * k300MiB);
+        }
+    }
+
+    // Labels beyond the caps are read past and counted, in archives and scene files alike.
+    void labelCaps_data()
+    {
+        QTest::addColumn<int>("labels");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("at the cap") << quorvane::kMaxLabelsPerMarker << quorvane::kMaxLabelsPerMarker;
+        QTest::newRow("one over") << quorvane::kMaxLabelsPerMarker + 1 << quorvane::kMaxLabelsPerMarker;
+        QTest::newRow("100,000") << 100000 << quorvane::kMaxLabelsPerMarker;
+    }
+
+    void labelCaps()
+    {
+        QFETCH(int, labels);
+        QFETCH(int, kept);
+        // Marker 3 of the archive; marker 3 and 4 of the scene file, so that a marker after a capped one
+        // still reads.
+        quorvane::ViewerArchiveContents c;
+        const QByteArray payload = viewerArchiveOf({}, 3, labels);
+        QCOMPARE(quorvane::parseViewerArchive(magic() + quorvane::scramble(payload), true, &c),
+                 quorvane::ArchiveParseStatus::Ok);
+        QVERIFY(c.complete);
+        QCOMPARE(c.scene.markers[3].labels.size(), kept);
+        QCOMPARE(c.scene.markers[3].labels.last().text, QString("e%1").arg(kept - 1));
+        QCOMPARE(c.labelsLeftOut, labels - kept);
+
+        quorvane::Scene scene;
+        scene.markers[3].labels = QList<quorvane::Label>(labels, quorvane::Label{});
+        scene.markers[4].labels = {quorvane::Label{}};
+        scene.markers[4].labels[0].text = "after";
+        QTemporaryDir dir;
+        const QString file = dir.filePath("labels.qvs2");
+        QVERIFY(writeFile(file, quorvane::sceneFileBytes(scene)));
+        quorvane::Scene read;
+        int whole = 0, leftOut = -1;
+        QCOMPARE(quorvane::readSceneFile(file, &read, &whole, &leftOut), quorvane::SceneReadStatus::Ok);
+        QCOMPARE(whole, 20);
+        QCOMPARE(read.markers[3].labels.size(), kept);
+        QCOMPARE(read.markers[4].labels.value(0).text, QString("after"));
+        QCOMPARE(leftOut, labels - kept);
+    }
+
+    // Every marker full: the scene cap holds the total whatever the markers' own caps allow.
+    void labelCapOfTheScene()
+    {
+        quorvane::Scene scene;
+        for (auto& m : scene.markers)
+            m.labels = QList<quorvane::Label>(quorvane::kMaxLabelsPerMarker + 2, quorvane::Label{});
+        QBuffer buffer;
+        buffer.setData(quorvane::sceneFileBytes(scene));
+        buffer.open(QIODevice::ReadOnly);
+        quorvane::Scene read;
+        int leftOut = 0;
+        quorvane::readQvs2(&buffer, &read, nullptr, &leftOut);
+        int kept = 0;
+        for (const auto& m : read.markers)
+            kept += int(m.labels.size());
+        QVERIFY(kept <= quorvane::kMaxLabelsPerScene);
+        QCOMPARE(kept + leftOut, 20 * (quorvane::kMaxLabelsPerMarker + 2));
+    }
+
+    // The temporary folders are emptied: whatever stands in their place that is not a real folder of
+    // this user is replaced, and what a link there pointed to is left alone.
+    void temporaryFolderIsNeverFollowed_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("standing"); // what stands at the folder's place
+        for (const char* folder : {"quorvaneviewerziptemp", "QuorvaneTemp"}) {
+            QTest::addRow("%s: link to documents", folder) << folder << "link";
+            QTest::addRow("%s: dangling link", folder) << folder << "dangling";
+            QTest::addRow("%s: a file", folder) << folder << "file";
+        }
+    }
+
+    void temporaryFolderIsNeverFollowed()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, standing);
+        const QString base = qEnvironmentVariable("localappdata");
+        QVERIFY(!base.isEmpty());
+        const QString place = base + "/" + folder;
+        QVERIFY(QDir(place).removeRecursively() || !QFileInfo::exists(place));
+        QFile::remove(place);
+        QTemporaryDir documents;
+        const QString thesis = documents.filePath("tesis.odt");
+        QVERIFY(writeFile(thesis, "six years"));
+        if (standing == "link")
+            QVERIFY(QFile::link(documents.path(), place));
+        else if (standing == "dangling")
+            QVERIFY(QFile::link(documents.filePath("gone"), place));
+        else
+            QVERIFY(writeFile(place, "not a folder"));
+
+        // What the programs do with them: the viewer opens an archive, the exports empty the author's.
+        if (folder == "quorvaneviewerziptemp") {
+            QTemporaryDir dir;
+            const QString archive = dir.filePath("a.qvx2");
+            QVERIFY(writeFile(archive, magic() + quorvane::scramble(viewerArchiveOf({}))));
+            quorvane::OpenedViewerScene opened;
+            QCOMPARE(quorvane::openViewerArchive(archive, &opened), quorvane::ViewerOpenStatus::Opened);
+        } else {
+            QByteArray data;
+            QVERIFY(quorvane::buildViewerSceneData(quorvane::Scene(), &data));
+        }
+        QCOMPARE(readFile(thesis), QByteArray("six years"));
+        QCOMPARE(QDir(documents.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"tesis.odt"});
+        const QFileInfo now(place);
+        QVERIFY(!now.isSymLink());
+        QVERIFY(now.isDir());
+        QCOMPARE(now.ownerId(), uint(::geteuid()));
+        // And emptying a link itself never reaches through it.
+        QVERIFY(!quorvane::emptyDirectory(QDir(base + "/elsewhere-link")));
+        QVERIFY(QFile::link(documents.path(), base + "/elsewhere-link"));
+        QVERIFY(!quorvane::emptyDirectory(QDir(base + "/elsewhere-link")));
+        QVERIFY(QFile::remove(base + "/elsewhere-link"));
+        QVERIFY(QFileInfo::exists(thesis));
     }
 };
 

@@ -111,6 +111,12 @@ private slots:
         QByteArray lying = storedField("abc");
         lying[3] = 9; // declares 9 bytes, holds 3
         QVERIFY(writeFile(path("in/lying.qmd"), head + qbytes(lying) + be32(0)));
+        // Zip bombs of a few KiB: models whose fields declare 300 MiB each (nothing is inflated).
+        QVERIFY(writeFile(path("in/bombs.qvx2"),
+                          quorvane::kViewerArchiveMagic +
+                              quorvane::scramble(viewerArchiveOf(QList<QByteArray>(4, declaringModel(0, k300MiB))))));
+        QVERIFY(writeFile(path("in/bomb.qvx2"), quorvane::kViewerArchiveMagic +
+                                                    quorvane::scramble(viewerArchiveOf({declaringModel(2, k300MiB)}))));
     }
 
     void answersEachCase_data()
@@ -190,6 +196,14 @@ private slots:
             << QStringList{"scene", "info", in + "/random.qvs"} << 1 << "not a scene file";
         QTest::newRow("scene: text .qvs2")
             << QStringList{"scene", "info", in + "/text.qvs2"} << 1 << "not a scene file";
+        QTest::newRow("archive info: models that together unpack 2.4 GiB")
+            << QStringList{"archive", "info", in + "/bombs.qvx2"} << 1
+            << "bombs.qvx2: refused, its models would unpack 2.34 GiB, more than 2.00 GiB an archive may";
+        QTest::newRow("archive extract: the same")
+            << QStringList{"archive", "extract", in + "/bombs.qvx2", path("bombs")} << 1 << "more than 2.00 GiB";
+        QTest::newRow("archive extract: one model of 1.2 GiB")
+            << QStringList{"archive", "extract", in + "/bomb.qvx2", path("bomb")} << 1
+            << "bomb.qvx2: refused, the model of marker 0 would unpack more than 1.00 GiB";
         for (const char* model : {"huge.qmd", "null.qmd", "lying.qmd"})
             QTest::newRow(qPrintable(QStringLiteral("model unpack: %1").arg(model)))
                 << QStringList{"model", "unpack", in + "/" + model, path(QStringLiteral("u-%1").arg(model))} << 1
@@ -210,6 +224,33 @@ private slots:
         if (args[0] == QLatin1String("import") || args[0] == QLatin1String("thumbnail"))
             QVERIFY2(r.out.isEmpty(), r.out.constData());
         QVERIFY(!QFileInfo::exists(path("escape/escape.qmd")));
+    }
+
+    // 100,000 labels on one marker: the readers keep the first 64 and the tool says how many it left out.
+    void labelsLeftOutAreSaid()
+    {
+        quorvane::Scene scene;
+        scene.markers[2].labels = QList<quorvane::Label>(100000, quorvane::Label{});
+        const QString sceneFile = path("labels.qvs2");
+        const QString archive = path("labels.qvx2");
+        QVERIFY(quorvane::writeSceneFile(scene, sceneFile));
+        QByteArray data;
+        QVERIFY(quorvane::buildViewerSceneData(scene, &data, quorvane::TempCleanup::Keep));
+        QVERIFY(quorvane::writeViewerArchive(archive, data, quorvane::buildLogoPng({})));
+        for (const QStringList& args :
+             {QStringList{"scene", "info", sceneFile}, QStringList{"archive", "info", archive}}) {
+            const Run r = tool(args);
+            QCOMPARE(r.code, 0);
+            QVERIFY2(r.out.contains("labels left out: 99936 (at most 64 a marker, 1280 a scene)\n"), r.out.constData());
+            QCOMPARE(r.out.count("label \""), 64);
+        }
+        // An extracted archive's scene keeps what the viewer would show.
+        const Run r = tool({"archive", "extract", archive, path("labels-out")});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.err.contains("99936 labels left out"));
+        quorvane::Scene extracted;
+        QCOMPARE(quorvane::readSceneFile(path("labels-out/scene.qvs2"), &extracted), quorvane::SceneReadStatus::Ok);
+        QCOMPARE(extracted.markers[2].labels.size(), 64);
     }
 
     // Links already in the target folder (a file, the logo, a marker folder) are replaced, not followed.

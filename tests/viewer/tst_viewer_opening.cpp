@@ -37,6 +37,27 @@ public:
     bool showsContent(int marker) const override { return contents.contains(marker); }
 };
 
+// A compressed field declaring `declared` bytes around a five-byte stream: a zip bomb's claim, made
+// without storing or inflating it.
+QByteArray bombField(quint32 declared)
+{
+    QByteArray field = compressField("zeros");
+    qToBigEndian(declared, field.data());
+    return field;
+}
+
+// An OBJ model file whose thumbnail, content and `sides` side files each claim `declared` bytes.
+QString bombModel(const QDir& dir, const QString& name, quint32 declared, int sides = 0)
+{
+    const QString path = dir.filePath(name + QStringLiteral(".qmd"));
+    QList<ModelSideEntry> entries;
+    for (int i = 0; i < sides; ++i)
+        entries.append({name + QStringLiteral("_resdir/m%1.mtl").arg(i), bombField(declared)});
+    return writeModelFile(path, ResourceModel, QStringLiteral("obj"), bombField(declared), bombField(declared), entries)
+               ? path
+               : QString();
+}
+
 // A picture model file: `pixels` stand for the picture.
 QString pictureModel(const QDir& dir, const QString& name, const QByteArray& pixels)
 {
@@ -59,6 +80,8 @@ private slots:
     void oneMessagePerOutcome_data();
     void oneMessagePerOutcome();
     void defaultSceneOpensWhole();
+    void hostileArchivesAreSaidOnce_data();
+    void hostileArchivesAreSaidOnce();
 };
 
 void TestViewerOpening::opensUnderEitherLetterCase_data()
@@ -198,6 +221,72 @@ void TestViewerOpening::defaultSceneOpensWhole()
     QCOMPARE(view.contents.keys(), (QList<int>{0, 1, 2, 3}));
     QVERIFY(!o.logo.isNull());
     QCOMPARE(openingProblems(QStringLiteral(VIEWER_DEFAULT_SCENE), o), QString());
+}
+
+// What the viewer's opening says of hostile archives: one model that would unpack too much, models that
+// together would, and far too many labels (100,000 on one marker). The files are a few KiB on disk.
+void TestViewerOpening::hostileArchivesAreSaidOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<ViewerOpenStatus>("status");
+    QTest::addColumn<QList<int>>("empty");
+    QTest::addColumn<QString>("message"); // %1: the path; %2, %3: sizes as the message formats them
+    QTest::newRow("one model over its cap")
+        << "model" << ViewerOpenStatus::Opened << QList<int>{5}
+        << "No se pudo abrir toda la escena %1.\n\nNo se pudo mostrar el contenido de la marca 5.\nMotivo: el modelo "
+           "ocuparía más de %3 al desempaquetarse";
+    QTest::newRow("models over the archive cap together")
+        << "archive" << ViewerOpenStatus::TooLarge << QList<int>{}
+        << "No se abrió la escena %1: sus modelos ocuparían %2 al desempaquetarse, más de los %3 que admite una "
+           "escena.";
+    QTest::newRow("100,000 labels")
+        << "labels" << ViewerOpenStatus::Opened << QList<int>{}
+        << "No se pudo abrir toda la escena %1.\n\nEtiquetas omitidas: 99936 (se admiten como mucho 64 por marca y "
+           "1280 por escena).";
+}
+
+void TestViewerOpening::hostileArchivesAreSaidOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(ViewerOpenStatus, status);
+    QFETCH(QList<int>, empty);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    const quint32 mib600 = 600u * 1024 * 1024;
+    Scene scene;
+    if (kind == QLatin1String("model")) {
+        scene.markers[5].modelFile = bombModel(d, QStringLiteral("bomba"), mib600 / 2, 2); // 4 x 300 MiB
+        scene.markers[6].modelFile = pictureModel(d, QStringLiteral("cartel"), "PIXELS");
+    } else if (kind == QLatin1String("archive")) {
+        for (int m = 0; m < 4; ++m) // 4 x 600 MiB
+            scene.markers[size_t(m)].modelFile = bombModel(d, QStringLiteral("b%1").arg(m), mib600 / 2);
+    } else {
+        scene.markers[2].labels = QList<Label>(100000, Label{});
+    }
+    QByteArray data;
+    QVERIFY(buildViewerSceneData(scene, &data, TempCleanup::Keep));
+    const QString path = dir.filePath(QStringLiteral("hostil.qvx2"));
+    QVERIFY(writeViewerArchive(path, data, buildLogoPng({})));
+
+    RecordingTarget view;
+    const ViewerSceneOpening o = openViewerScene(path, view);
+    QCOMPARE(o.status, status);
+    QCOMPARE(o.emptyMarkers, empty);
+    const qint64 cap = kind == QLatin1String("model") ? kMaxModelUnpackedBytes : kMaxArchiveUnpackedBytes;
+    const QLocale locale;
+    QCOMPARE(openingProblems(path, o),
+             message.arg(path)
+                 .replace(QStringLiteral("%2"), locale.formattedDataSize(o.unpackBytes, 2, QLocale::DataSizeIecFormat))
+                 .replace(QStringLiteral("%3"), locale.formattedDataSize(cap, 2, QLocale::DataSizeIecFormat)));
+    if (kind == QLatin1String("model")) {
+        QVERIFY(view.contents.contains(6)); // the honest marker still shows
+        QVERIFY(!QFileInfo::exists(viewerTempDirectory().filePath(QStringLiteral("model00005.png"))));
+    }
+    if (kind == QLatin1String("archive"))
+        QVERIFY(view.steps.isEmpty());
+    if (kind == QLatin1String("labels"))
+        QCOMPARE(view.steps.count(), kMaxLabelsPerMarker);
 }
 
 QTEST_GUILESS_MAIN(TestViewerOpening)

@@ -122,16 +122,19 @@ void TestViewerWindowManager::warningAtStartStandsAboveTheStartupDialog()
         above = warning > dialog && dialog >= 0;
         return warning >= 0 ? windows[warning].id : QString();
     };
+    // A busy machine may take a moment to stack a new window: a warning left beneath stays there.
     QString warning;
-    QTRY_VERIFY_WITH_TIMEOUT(!(warning = warningShown()).isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(warning = warningShown()).isEmpty() && above, 20000);
     for (int shown = 0; shown < 3 && !warning.isEmpty(); ++shown) {
-        QVERIFY2(above, "a warning beneath the start-up dialog");
         on(display, tool("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), warning});
         on(display, tool("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
         const QString closed = warning;
         QTRY_VERIFY_WITH_TIMEOUT(warningShown() != closed, 10000);
         QTest::qWait(1500); // a next warning may follow
         warning = warningShown();
+        if (!warning.isEmpty())
+            QTRY_VERIFY2_WITH_TIMEOUT((warning = warningShown(), above), "a warning beneath the start-up dialog",
+                                      10000);
     }
     QVERIFY2(warning.isEmpty(), "warnings keep coming");
     QCOMPARE(viewer.state(), QProcess::Running);

@@ -17,8 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool loaded = model.loadInto(path, QDir(target));
     const QByteArray pack = quorvane::packModelFile(path);
     const quorvane::ModelFileInfo info = quorvane::inspectModelFile(path);
-    fuzzsupport::check(loaded == !pack.isNull());
-    fuzzsupport::check(loaded == (info.status == quorvane::ModelFileInfo::Status::Ok));
+    const bool readable = info.status == quorvane::ModelFileInfo::Status::Ok;
+    fuzzsupport::check(readable == !pack.isNull());
+    // A readable model is refused only for what it declares it would unpack, and then nothing is written.
+    fuzzsupport::check(loaded == (readable && model.refusal == quorvane::UnpackRefusal::None));
+    fuzzsupport::check(model.refusal != quorvane::UnpackRefusal::ModelTooLarge ||
+                       quorvane::declaredUnpackedBytes(info) > quorvane::kMaxModelUnpackedBytes);
+    if (readable && !loaded)
+        fuzzsupport::check(QDir(target).isEmpty());
     // The library lists a model by its thumbnail alone: whatever the loader takes, that reader takes too.
     QByteArray thumbnail;
     fuzzsupport::check(!loaded || quorvane::readModelThumbnail(path, &thumbnail));

@@ -19,12 +19,16 @@ class CheckingTarget : public quorvane::SceneTarget
 public:
     explicit CheckingTarget(const QString& folder) : m_folder(folder + QLatin1Char('/')) {}
 
-    void applyMarker(int marker, const QString& contentFile, const quorvane::MarkerRecord&) override
+    void applyMarker(int marker, const QString& contentFile, const quorvane::MarkerRecord& record) override
     {
         // Markers once each, in index order.
         check(marker == m_marker + 1 && marker < quorvane::kMarkerCount);
         m_marker = marker;
         ++transforms;
+        // The view builds a text object per label: never more than the caps.
+        check(record.labels.size() <= quorvane::kMaxLabelsPerMarker);
+        labels += int(record.labels.size());
+        check(labels <= quorvane::kMaxLabelsPerScene);
         if (contentFile.isEmpty())
             return;
         // Only unpacked content is named, and it lies inside the viewer's folder.
@@ -40,6 +44,7 @@ public:
     }
 
     int transforms = 0;
+    int labels = 0;
 
 private:
     QString m_folder;
@@ -64,10 +69,14 @@ void openAs(const QString& name, const uint8_t* data, size_t size)
         }
         for (int m : opening.emptyMarkers)
             check(opening.usedMarkers.contains(m));
-        const bool whole = opening.versionOk && opening.complete && opening.emptyMarkers.isEmpty();
+        const bool whole =
+            opening.versionOk && opening.complete && opening.emptyMarkers.isEmpty() && opening.labelsLeftOut == 0;
         check(quorvane::openingProblems(path, opening).isEmpty() == whole);
     } else {
         check(target.transforms == 0);
+        // Refused for what it would unpack: not even its model files were written.
+        if (opening.status == quorvane::ViewerOpenStatus::TooLarge)
+            check(QDir(folder).isEmpty() && opening.unpackBytes > 0);
         check(!quorvane::openingProblems(path, opening).isEmpty());
     }
 }
