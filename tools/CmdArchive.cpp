@@ -2,6 +2,7 @@
 #include "Commands.h"
 
 #include "ArchiveFile.h"
+#include "CommandLine.h"
 #include "Limits.h"
 #include "SafePath.h"
 #include "SaveFile.h"
@@ -60,11 +61,6 @@ bool readViewer(const QString& path, quorvane::ViewerArchiveContents* c, QString
     return true;
 }
 
-QString gib(qint64 bytes)
-{
-    return QString::number(double(bytes) / (1024.0 * 1024.0 * 1024.0), 'f', 2) + QStringLiteral(" GiB");
-}
-
 // Why the viewer would not unpack the archive's models (one line naming the file), or empty.
 QString unpackProblem(const QString& path, const quorvane::ArchiveUnpackCheck& check)
 {
@@ -76,13 +72,13 @@ QString unpackProblem(const QString& path, const quorvane::ArchiveUnpackCheck& c
         break;
     case quorvane::UnpackRefusal::ModelTooLarge:
         return QStringLiteral("%1: refused, the model of marker %2 would unpack more than %3")
-            .arg(path, markers.join(QStringLiteral(", ")), gib(quorvane::kMaxModelUnpackedBytes));
+            .arg(path, markers.join(QStringLiteral(", ")), qvtool::gibibytes(quorvane::kMaxModelUnpackedBytes));
     case quorvane::UnpackRefusal::ArchiveTooLarge:
         return QStringLiteral("%1: refused, its models would unpack %2, more than %3 an archive may")
-            .arg(path, gib(check.bytes), gib(quorvane::kMaxArchiveUnpackedBytes));
+            .arg(path, qvtool::gibibytes(check.bytes), qvtool::gibibytes(quorvane::kMaxArchiveUnpackedBytes));
     case quorvane::UnpackRefusal::NoDiskSpace:
         return QStringLiteral("%1: refused, its models would unpack %2 and the disk has not that much free space")
-            .arg(path, gib(check.bytes));
+            .arg(path, qvtool::gibibytes(check.bytes));
     }
     return QString();
 }

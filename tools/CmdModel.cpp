@@ -1,6 +1,9 @@
 // quorvane model: look into model files and unpack them, without a window.
 #include "Commands.h"
 
+#include "CommandLine.h"
+#include "Compression.h"
+#include "Limits.h"
 #include "Model.h"
 
 #include <QDir>
@@ -102,8 +105,15 @@ int unpack(const QString& path, const QString& dirArg)
     if (!QDir().mkpath(dirPath))
         return fail(QStringLiteral("cannot create the folder %1").arg(dirPath));
     quorvane::Model_v0_0 record;
-    if (!record.loadInto(path, QDir(dirPath)))
+    if (!record.loadInto(path, QDir(dirPath))) {
+        // A readable model refused for its size says why; anything else could not be unpacked.
+        if (record.refusal == quorvane::UnpackRefusal::ModelTooLarge)
+            return fail(QStringLiteral("%1: refused, it would unpack more than %2")
+                            .arg(path, qvtool::gibibytes(quorvane::kMaxModelUnpackedBytes)));
+        if (record.refusal == quorvane::UnpackRefusal::NoDiskSpace)
+            return fail(QStringLiteral("%1: refused, the disk has not enough free space to unpack it").arg(path));
         return fail(QStringLiteral("%1: cannot unpack").arg(path));
+    }
     QTextStream out(stdout);
     out << "content: " << record.mainFile << "\n";
     out << "thumbnail: " << record.thumbnailFile << "\n";

@@ -6,6 +6,11 @@
 
 namespace qvtool {
 
+QString gibibytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024.0 * 1024.0 * 1024.0), 'f', 2) + QStringLiteral(" GiB");
+}
+
 int fail(const char* command, const QString& text, int code)
 {
     std::fprintf(stderr, "quorvane %s: %s\n", command, qPrintable(text));

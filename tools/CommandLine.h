@@ -13,6 +13,9 @@ namespace qvtool {
 // Prints "quorvane COMMAND: TEXT" on standard error and returns `code`.
 int fail(const char* command, const QString& text, int code = 1);
 
+// A size for a line of output: "1.25 GiB".
+QString gibibytes(qint64 bytes);
+
 // The parser of a command with options.
 class OptionParser : public QCommandLineParser
 {

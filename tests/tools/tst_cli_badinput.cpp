@@ -117,6 +117,7 @@ private slots:
                               quorvane::scramble(viewerArchiveOf(QList<QByteArray>(4, declaringModel(0, k300MiB))))));
         QVERIFY(writeFile(path("in/bomb.qvx2"), quorvane::kViewerArchiveMagic +
                                                     quorvane::scramble(viewerArchiveOf({declaringModel(2, k300MiB)}))));
+        QVERIFY(writeFile(path("in/bomb.qmd"), declaringModel(2, k300MiB)));
     }
 
     void answersEachCase_data()
@@ -204,6 +205,9 @@ private slots:
         QTest::newRow("archive extract: one model of 1.2 GiB")
             << QStringList{"archive", "extract", in + "/bomb.qvx2", path("bomb")} << 1
             << "bomb.qvx2: refused, the model of marker 0 would unpack more than 1.00 GiB";
+        QTest::newRow("model unpack: a model of 1.2 GiB")
+            << QStringList{"model", "unpack", in + "/bomb.qmd", path("u-bomb")} << 1
+            << "bomb.qmd: refused, it would unpack more than 1.00 GiB";
         for (const char* model : {"huge.qmd", "null.qmd", "lying.qmd"})
             QTest::newRow(qPrintable(QStringLiteral("model unpack: %1").arg(model)))
                 << QStringList{"model", "unpack", in + "/" + model, path(QStringLiteral("u-%1").arg(model))} << 1
