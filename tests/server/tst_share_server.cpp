@@ -3,6 +3,7 @@
 // its QR code read back.
 #include "ArchiveBytes.h"
 #include "FullDisk.h"
+#include "ModelTestUtil.h"
 #include "ShareServerProcess.h"
 
 #include <QDirIterator>
@@ -266,6 +267,13 @@ private slots:
                                     << 415 << "no es una escena";
         QTest::newRow("mobile header, wrong name")
             << good << QByteArray("movil.qvx2") << testutil::emptyMobileArchive() << 415 << "no es una escena";
+        // A few KiB whose models declare 300 MiB each: the viewer would refuse it, so nobody gets it to download.
+        QTest::newRow("models that would unpack 1.2 GiB")
+            << good << QByteArray("bomba.qvx2")
+            << QByteArray(quorvane::kViewerArchiveMagic, quorvane::kViewerArchiveMagicSize) +
+                   quorvane::scramble(
+                       testutil::viewerArchiveOf(QList<QByteArray>(4, testutil::declaringModel(0, testutil::k300MiB))))
+            << 422 << "demasiado";
         QTest::newRow("mobile, too many records")
             << good << QByteArray("movil.qvm2") << QByteArray("\x01\x00\x00\x00\x15\x00\x00\x00xxxx", 12) << 415
             << "no es una escena";
