@@ -86,7 +86,7 @@ quint16 ShareServer::start(const QHostAddress& address, quint16 port, QString* e
         return 0;
     }
     const qint64 maxRequest = m_settings.maxUploadBytes + kRequestOverhead;
-    auto* guard = new ConnectionGuard(maxRequest, 4 * maxRequest, this);
+    auto* guard = new ConnectionGuard(m_settings.connections, maxRequest, 4 * maxRequest, this);
     if (!guard->listen(address, port)) {
         *error = guard->errorString();
         delete guard;

@@ -11,6 +11,7 @@
 // "/?q=es/user/password" says how to get a new password, "/download" leads to the newest release.
 #pragma once
 
+#include "ConnectionGuard.h"
 #include "Limits.h"
 #include "SceneStore.h"
 #include "UserStore.h"
@@ -30,6 +31,7 @@ struct ShareServerSettings
     QString publicUrl;
     // Where "/download" leads; empty: a notice with the release number.
     QString downloadUrl;
+    ConnectionLimits connections;
 };
 
 class ShareServer : public QAbstractHttpServer

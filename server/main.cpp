@@ -1,5 +1,6 @@
 // quorvane-share-server: a small sharing service that a school or a team runs on its own machine, so
 // that "Compartir" in Quorvane Author works on its network. See the README for its use.
+#include "ConnectionGuard.h"
 #include "Limits.h"
 #include "ShareServer.h"
 #include "SecretInput.h"
@@ -21,6 +22,8 @@ const char kUsage[] =
     "Usage:\n"
     "  quorvane-share-server serve --data DIR [--listen ADDRESS] [--port N] [--release N]\n"
     "                              [--max-upload BYTES] [--public-url URL] [--download-url URL]\n"
+    "                              [--max-connections N] [--max-per-address N] [--idle-timeout S]\n"
+    "                              [--header-timeout S] [--body-grace S] [--min-body-rate BYTES]\n"
     "  quorvane-share-server add-user --data DIR NAME [--password-file FILE]\n"
     "  quorvane-share-server remove-user --data DIR NAME\n"
     "  quorvane-share-server users --data DIR\n"
@@ -32,6 +35,13 @@ const char kUsage[] =
     "             --max-upload the largest scene taken, in bytes (%1);\n"
     "             --public-url the address users reach the server at, for the links it hands out\n"
     "             (default: the address each request used).\n"
+    "             Connections: --max-connections at once (%2), --max-per-address from one client\n"
+    "             address (%3; 0: no limit; raise it when users come through one proxy or NAT);\n"
+    "             beyond either a new connection is answered 503 with Retry-After. A connection\n"
+    "             idle between requests is closed after --idle-timeout seconds (%4); a request\n"
+    "             header must arrive whole within --header-timeout seconds of its first byte (%5);\n"
+    "             a body, after --body-grace seconds (%6), must have averaged --min-body-rate\n"
+    "             bytes a second (%7).\n"
     "add-user     adds a user or sets a new password, read from the first line of FILE or else from\n"
     "             standard input.\n"
     "remove-user  removes a user; users lists them.\n"
@@ -40,7 +50,15 @@ const char kUsage[] =
 // The usage with the default upload limit, which Quorvane Author keeps to as well.
 QByteArray usage()
 {
-    return QString::fromLatin1(kUsage).arg(quorvane::kMaxShareBytes).toUtf8();
+    return QString::fromLatin1(kUsage)
+        .arg(quorvane::kMaxShareBytes)
+        .arg(kMaxConnections)
+        .arg(kMaxPerAddress)
+        .arg(kIdleMs / 1000.0)
+        .arg(kHeaderMs / 1000.0)
+        .arg(kBodyGraceMs / 1000.0)
+        .arg(kBodyMinBytesPerSecond)
+        .toUtf8();
 }
 
 int fail(const QString& line)
@@ -68,10 +86,23 @@ int main(int argc, char* argv[])
                                        QString::number(quorvane::kMaxShareBytes));
     const QCommandLineOption publicUrl(QStringLiteral("public-url"), QStringLiteral("url"), QStringLiteral("URL"));
     const QCommandLineOption downloadUrl(QStringLiteral("download-url"), QStringLiteral("url"), QStringLiteral("URL"));
+    const QCommandLineOption maxConnections(QStringLiteral("max-connections"), QStringLiteral("n"),
+                                            QStringLiteral("N"), QString::number(kMaxConnections));
+    const QCommandLineOption maxPerAddress(QStringLiteral("max-per-address"), QStringLiteral("n"), QStringLiteral("N"),
+                                           QString::number(kMaxPerAddress));
+    const QCommandLineOption idleTimeout(QStringLiteral("idle-timeout"), QStringLiteral("s"), QStringLiteral("S"),
+                                         QString::number(kIdleMs / 1000.0));
+    const QCommandLineOption headerTimeout(QStringLiteral("header-timeout"), QStringLiteral("s"), QStringLiteral("S"),
+                                           QString::number(kHeaderMs / 1000.0));
+    const QCommandLineOption bodyGrace(QStringLiteral("body-grace"), QStringLiteral("s"), QStringLiteral("S"),
+                                       QString::number(kBodyGraceMs / 1000.0));
+    const QCommandLineOption minBodyRate(QStringLiteral("min-body-rate"), QStringLiteral("bytes"),
+                                         QStringLiteral("BYTES"), QString::number(kBodyMinBytesPerSecond));
     const QCommandLineOption passwordFile(QStringLiteral("password-file"), QStringLiteral("file"),
                                           QStringLiteral("FILE"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("help"));
-    parser.addOptions({data, listen, port, release, maxUpload, publicUrl, downloadUrl, passwordFile, help});
+    parser.addOptions({data, listen, port, release, maxUpload, publicUrl, downloadUrl, maxConnections, maxPerAddress,
+                       idleTimeout, headerTimeout, bodyGrace, minBodyRate, passwordFile, help});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
     const QStringList args = parser.positionalArguments();
@@ -121,6 +152,23 @@ int main(int argc, char* argv[])
         return fail(QStringLiteral("--max-upload takes a number of bytes up to 1 GiB"));
     settings.publicUrl = parser.value(publicUrl);
     settings.downloadUrl = parser.value(downloadUrl);
+    ConnectionLimits& limits = settings.connections;
+    limits.maxConnections = parser.value(maxConnections).toInt(&ok);
+    if (!ok || limits.maxConnections < 1 || limits.maxConnections > 100000)
+        return fail(QStringLiteral("--max-connections takes a number from 1 to 100000"));
+    limits.maxPerAddress = parser.value(maxPerAddress).toInt(&ok);
+    if (!ok || limits.maxPerAddress < 0)
+        return fail(QStringLiteral("--max-per-address takes a number (0: no limit)"));
+    for (const auto& [option, ms] : {std::pair{&idleTimeout, &limits.idleMs}, std::pair{&headerTimeout, &limits.headerMs},
+                                     std::pair{&bodyGrace, &limits.bodyGraceMs}}) {
+        const double seconds = parser.value(*option).toDouble(&ok);
+        if (!ok || seconds <= 0 || seconds > 3600)
+            return fail(QStringLiteral("--%1 takes seconds, more than 0 and up to 3600").arg(option->names().first()));
+        *ms = qMax(1, int(seconds * 1000));
+    }
+    limits.bodyMinBytesPerSecond = parser.value(minBodyRate).toLongLong(&ok);
+    if (!ok || limits.bodyMinBytesPerSecond < 1)
+        return fail(QStringLiteral("--min-body-rate takes a number of bytes a second, at least 1"));
     const QHostAddress address(parser.value(listen));
     if (address.isNull())
         return fail(QStringLiteral("--listen takes an IP address, such as 127.0.0.1 or 0.0.0.0"));
