@@ -5,16 +5,21 @@
 #include "Pages.h"
 #include "QrSvg.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QPromise>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QXmlStreamWriter>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -22,6 +27,9 @@ using Status = QHttpServerResponder::StatusCode;
 
 // Room for the multipart framing and the token around the largest accepted file.
 constexpr qint64 kRequestOverhead = 64 * 1024;
+// A hash takes most of a second of one core: a few at once, and a bounded queue behind them.
+constexpr int kHashThreads = 2;
+constexpr int kMaxPendingLogins = 64;
 
 QByteArray xmlReply(bool ok, const char* child, const QString& text)
 {
@@ -63,6 +71,21 @@ void log(const QString& line)
     std::fflush(stdout);
 }
 
+// For the operator's log on standard error: who tried, from where; never the password. A name is
+// cut and its control characters replaced, so that it cannot forge lines of its own.
+void logLogin(const char* what, const QString& name, const QString& address, const QString& why = QString())
+{
+    QString shown = name.left(UserStore::kMaxNameLength);
+    for (QChar& c : shown)
+        if (c.category() == QChar::Other_Control || c == QLatin1Char('"'))
+            c = QLatin1Char('?');
+    const QString line = QStringLiteral("%1 login %2: name \"%3\" from %4%5")
+                             .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate), QLatin1String(what), shown,
+                                  address, why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')'));
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+}
+
 QByteArray contentDisposition(const QString& name)
 {
     QByteArray ascii;
@@ -77,7 +100,9 @@ QByteArray contentDisposition(const QString& name)
 
 ShareServer::ShareServer(const ShareServerSettings& settings, QObject* parent)
     : QAbstractHttpServer(parent), m_settings(settings), m_users(settings.dataDir), m_scenes(settings.dataDir)
-{}
+{
+    m_hashing.setMaxThreadCount(kHashThreads);
+}
 
 quint16 ShareServer::start(const QHostAddress& address, quint16 port, QString* error)
 {
@@ -131,7 +156,7 @@ bool ShareServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
             return true;
         }
         if (path == QLatin1String("/ws/login.php"))
-            login(request, responder);
+            login(request, std::move(responder));
         else
             upload(request, responder);
         return true;
@@ -189,22 +214,64 @@ void ShareServer::notFound(QHttpServerResponder& responder)
              noticePage(QStringLiteral("No encontrado"), QStringLiteral("Esta dirección no existe en el servidor.")));
 }
 
-void ShareServer::login(const QHttpServerRequest& request, QHttpServerResponder& responder)
+void ShareServer::login(const QHttpServerRequest& request, QHttpServerResponder&& respondTo)
 {
-    bool storeFailed = false;
-    const QByteArray token = m_users.login(request.body(), &storeFailed);
-    if (storeFailed) {
-        // Not a refusal: the client must not take it for a wrong password.
-        sendPage(responder, Status::InternalServerError,
-                 noticePage(QStringLiteral("Error del servidor"),
-                            QStringLiteral("El servidor no pudo guardar la sesión. Inténtelo más tarde.")));
+    QTcpSocket* socket = respondTo.socket();
+    auto responder = std::make_shared<QHttpServerResponder>(std::move(respondTo));
+    const QString address = request.remoteAddress().toString();
+    const UserStore::LoginAttempt attempt = m_users.prepareLogin(request.body());
+    if (!attempt.wellFormed) {
+        sendXml(*responder, Status::Ok, false, "id", QString());
         return;
     }
-    if (token.isEmpty()) {
-        sendXml(responder, Status::Ok, false, "id", QString());
+    const LoginThrottle::State state = m_throttle.state(attempt.name, address);
+    if (state != LoginThrottle::State::Open) {
+        // The usual "FAIL", so the programs say "wrong user or password"; not hashed.
+        logLogin("refused", attempt.name, address,
+                 QStringLiteral("too many failed logins %1; refused for %2 minutes")
+                     .arg(state == LoginThrottle::State::NameLocked ? QStringLiteral("for this name")
+                                                                    : QStringLiteral("from this address"))
+                     .arg(LoginThrottle::kLockMs / 60000));
+        sendXml(*responder, Status::Ok, false, "id", QString());
         return;
     }
-    sendXml(responder, Status::Ok, true, "id", QString::fromLatin1(token));
+    if (m_pendingLogins.load() >= kMaxPendingLogins) {
+        // Not a refusal of the password: the programs report a service failure.
+        send(*responder, Status::ServiceUnavailable, "busy, try again\n", "text/plain");
+        return;
+    }
+
+    ++m_pendingLogins;
+    auto promise = std::make_shared<QPromise<UserStore::LoginVerdict>>();
+    // A child of the socket: when the client goes away, so does the answer waiting for it.
+    auto* watcher = new QFutureWatcher<UserStore::LoginVerdict>(socket);
+    connect(watcher, &QFutureWatcherBase::finished, watcher, [this, watcher, responder, attempt, address, socket] {
+        watcher->deleteLater();
+        bool storeFailed = false;
+        const QByteArray token = m_users.finishLogin(attempt, watcher->result(), &storeFailed);
+        if (storeFailed) {
+            // Not a refusal: the client must not take it for a wrong password.
+            sendPage(*responder, Status::InternalServerError,
+                     noticePage(QStringLiteral("Error del servidor"),
+                                QStringLiteral("El servidor no pudo guardar la sesión. Inténtelo más tarde.")));
+            return;
+        }
+        if (token.isEmpty()) {
+            const int delay = m_throttle.failed(attempt.name, address);
+            logLogin("failed", attempt.name, address);
+            QTimer::singleShot(delay, socket, [responder] { sendXml(*responder, Status::Ok, false, "id", QString()); });
+            return;
+        }
+        m_throttle.succeeded(attempt.name);
+        sendXml(*responder, Status::Ok, true, "id", QString::fromLatin1(token));
+    });
+    watcher->setFuture(promise->future());
+    m_hashing.start([this, promise, attempt] {
+        promise->start();
+        promise->addResult(UserStore::checkLogin(attempt));
+        promise->finish();
+        --m_pendingLogins;
+    });
 }
 
 void ShareServer::upload(const QHttpServerRequest& request, QHttpServerResponder& responder)

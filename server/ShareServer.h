@@ -21,6 +21,9 @@
 #include <QDir>
 #include <QHostAddress>
 #include <QString>
+#include <QThreadPool>
+
+#include <atomic>
 
 struct ShareServerSettings
 {
@@ -49,7 +52,8 @@ protected:
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
 private:
-    void login(const QHttpServerRequest& request, QHttpServerResponder& responder);
+    // Hashes on m_hashing and answers when the hash is done, so other requests go on meanwhile.
+    void login(const QHttpServerRequest& request, QHttpServerResponder&& respondTo);
     void upload(const QHttpServerRequest& request, QHttpServerResponder& responder);
     void scene(const QHttpServerRequest& request, QHttpServerResponder& responder, const QString& id, bool download);
     static void notFound(QHttpServerResponder& responder);
@@ -57,6 +61,9 @@ private:
 
     ShareServerSettings m_settings;
     UserStore m_users;
+    LoginThrottle m_throttle;
+    std::atomic<int> m_pendingLogins{0};
+    QThreadPool m_hashing; // after the counter its tasks touch: destroyed first, waiting for them
     SceneStore m_scenes;
     QHostAddress m_address;
     quint16 m_port = 0;

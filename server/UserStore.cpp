@@ -57,6 +57,19 @@ QList<QByteArrayList> readTable(const QString& path, int columns)
     return rows;
 }
 
+// An unknown name is hashed against this, with a salt and round count like a real account's, so that
+// it answers no sooner than a known one. No password gives it: the comparison is never taken.
+const QByteArray& dummySalt()
+{
+    static const QByteArray salt = QByteArrayLiteral("no-such-user-0x5");
+    return salt;
+}
+
+QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, salt, iterations, 32);
+}
+
 bool writePrivately(const QString& path, const QByteArray& data)
 {
     return quorvane::saveFile(path, data, nullptr, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -93,7 +106,8 @@ void UserStore::loadUsers()
         a.iterations = row.at(2).toInt();
         a.hash = QByteArray::fromHex(row.at(3));
         const QString name = QString::fromUtf8(row.at(0));
-        if (isValidName(name) && a.iterations > 0 && !a.hash.isEmpty())
+        // A round count far above ours would only hold a worker for minutes.
+        if (isValidName(name) && a.iterations > 0 && a.iterations <= 20 * kIterations && !a.hash.isEmpty())
             m_users.insert(name, a);
     }
 }
@@ -137,13 +151,13 @@ bool UserStore::setPassword(const QString& name, const QByteArray& password, QSt
         *error = QStringLiteral("a user name is 1 to %1 characters without tabs or line breaks").arg(kMaxNameLength);
         return false;
     }
-    if (password.isEmpty()) {
-        *error = QStringLiteral("the password is empty");
+    if (QString::fromUtf8(password).toUcs4().size() < kMinPasswordLength) {
+        *error = QStringLiteral("a password has at least %1 characters").arg(kMinPasswordLength);
         return false;
     }
     Account a;
     a.salt = randomBytes(16);
-    a.hash = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, a.salt, a.iterations, 32);
+    a.hash = pbkdf2(password, a.salt, a.iterations);
     reloadUsersIfChanged();
     m_users.insert(name, a);
     if (!saveUsers()) {
@@ -168,38 +182,71 @@ QStringList UserStore::userNames() const
     return names;
 }
 
-bool UserStore::verify(const QString& name, const QByteArray& password) const
-{
-    const auto it = m_users.constFind(name);
-    if (it == m_users.cend())
-        return false;
-    const QByteArray hash =
-        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, it->salt, it->iterations, 32);
-    return sameBytes(hash, it->hash);
-}
-
-QByteArray UserStore::login(const QByteArray& body, bool* storeFailed)
+UserStore::LoginAttempt UserStore::prepareLogin(const QByteArray& body)
 {
     static const QByteArray kName = QByteArrayLiteral("name=");
     static const QByteArray kPass = QByteArrayLiteral("&pass=");
-    if (!body.startsWith(kName))
-        return {};
+    LoginAttempt attempt;
+    const qsizetype first = body.indexOf(kPass);
+    if (!body.startsWith(kName) || first < 0)
+        return attempt;
+    attempt.wellFormed = true;
     reloadUsersIfChanged();
-    QString user;
     // A handful of splits at most: a body with many "&pass=" is not worth hashing for.
-    int tries = 0;
-    for (qsizetype at = body.indexOf(kPass); at >= 0 && tries < 4; at = body.indexOf(kPass, at + 1)) {
+    for (qsizetype at = first; at >= 0 && attempt.candidates.size() < 4; at = body.indexOf(kPass, at + 1)) {
         const QString name = QString::fromUtf8(body.mid(kName.size(), at - kName.size()));
-        if (!m_users.contains(name))
+        const auto it = m_users.constFind(name);
+        if (it == m_users.cend())
             continue;
-        ++tries;
-        if (verify(name, body.mid(at + kPass.size()))) {
-            user = name;
+        attempt.candidates.append(Candidate{name, body.mid(at + kPass.size()), it->salt, it->iterations, it->hash});
+    }
+    if (attempt.candidates.isEmpty()) {
+        const QString name = QString::fromUtf8(body.mid(kName.size(), first - kName.size()));
+        attempt.candidates.append(
+            Candidate{name, body.mid(first + kPass.size()), dummySalt(), kIterations, QByteArray(32, '\0'), true});
+    }
+    attempt.name = attempt.candidates.first().name;
+    return attempt;
+}
+
+UserStore::LoginVerdict UserStore::checkLogin(const LoginAttempt& attempt)
+{
+    LoginVerdict verdict;
+    for (qsizetype i = 0; i < attempt.candidates.size(); ++i) {
+        const Candidate& c = attempt.candidates.at(i);
+        const bool match = sameBytes(pbkdf2(c.password, c.salt, c.iterations), c.hash) && !c.dummy;
+        if (match) {
+            verdict.matched = int(i);
+            if (c.iterations < kIterations)
+                verdict.upgradedHash = pbkdf2(c.password, c.salt, kIterations);
             break;
         }
+        // An older hash fails sooner: make up the difference, so its name is no quicker to try.
+        if (c.iterations < kIterations)
+            pbkdf2(c.password, dummySalt(), kIterations - c.iterations);
     }
-    if (user.isEmpty())
+    return verdict;
+}
+
+QByteArray UserStore::finishLogin(const LoginAttempt& attempt, const LoginVerdict& verdict, bool* storeFailed)
+{
+    *storeFailed = false;
+    if (verdict.matched < 0 || verdict.matched >= attempt.candidates.size())
         return {};
+    const Candidate& c = attempt.candidates.at(verdict.matched);
+    reloadUsersIfChanged();
+    // The password may have been changed, or the user removed, while the hash ran.
+    const auto account = m_users.find(c.name);
+    if (account == m_users.end() || account->salt != c.salt || account->hash != c.hash)
+        return {};
+    const QString user = c.name;
+    if (!verdict.upgradedHash.isEmpty()) {
+        // Same salt: the password is unchanged, so its sessions stay valid.
+        account->iterations = kIterations;
+        account->hash = verdict.upgradedHash;
+        if (!saveUsers())
+            loadUsers(); // the old hash still logs in; the upgrade waits for the next login
+    }
 
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     // Drop expired sessions and the user's oldest beyond the limit.
@@ -218,12 +265,11 @@ QByteArray UserStore::login(const QByteArray& body, bool* storeFailed)
         m_sessions.remove(own.at(i).second);
 
     const QByteArray token = randomBytes(32).toHex();
-    m_sessions.insert(tokenHash(token), Session{user, now, m_users.value(user).salt});
+    m_sessions.insert(tokenHash(token), Session{user, now, c.salt});
     if (!saveSessions()) {
         // Back to what the file still holds: the token not handed out must not be valid either.
         loadSessions();
-        if (storeFailed)
-            *storeFailed = true;
+        *storeFailed = true;
         return {};
     }
     return token;
@@ -242,4 +288,70 @@ QString UserStore::userForToken(const QByteArray& token)
     if (account == m_users.cend() || account->salt != it->salt)
         return {};
     return it->user;
+}
+
+LoginThrottle::LoginThrottle()
+{
+    m_clock.start();
+}
+
+bool LoginThrottle::isLocked(const QHash<QString, Record>& records, const QString& key, qint64 now) const
+{
+    const auto it = records.constFind(key);
+    return it != records.cend() && it->lockedUntil > now;
+}
+
+LoginThrottle::State LoginThrottle::state(const QString& name, const QString& address)
+{
+    const qint64 now = m_clock.elapsed();
+    if (isLocked(m_addresses, address, now))
+        return State::AddressLocked;
+    if (isLocked(m_names, name.left(UserStore::kMaxNameLength + 1), now))
+        return State::NameLocked;
+    return State::Open;
+}
+
+int LoginThrottle::count(QHash<QString, Record>* records, const QString& key, int limit, qint64 lockMs, qint64 now)
+{
+    Record& r = (*records)[key];
+    while (!r.failures.isEmpty() && now - r.failures.first() >= kWindowMs)
+        r.failures.removeFirst();
+    r.failures.append(now);
+    const int n = int(r.failures.size());
+    if (n >= limit) {
+        r.lockedUntil = now + lockMs;
+        r.failures.clear();
+    }
+    return n;
+}
+
+int LoginThrottle::failed(const QString& name, const QString& address)
+{
+    const qint64 now = m_clock.elapsed();
+    prune(now);
+    // Names longer than any user's are cut: they all fail alike, and need not be kept whole.
+    const int forName = count(&m_names, name.left(UserStore::kMaxNameLength + 1), kMaxFailuresPerName, kLockMs, now);
+    count(&m_addresses, address, kMaxFailuresPerAddress, kLockMs, now);
+    return std::min(kMaxDelayMs, kDelayStepMs * (forName - 1));
+}
+
+void LoginThrottle::succeeded(const QString& name)
+{
+    // The address keeps its count: its own good logins must not clear the guesses at other names.
+    m_names.remove(name);
+}
+
+void LoginThrottle::prune(qint64 now)
+{
+    // Failures come no faster than the hashing allows, so this stays small; drop what is over.
+    constexpr qsizetype kPruneAbove = 4096;
+    for (QHash<QString, Record>* records : {&m_names, &m_addresses}) {
+        if (records->size() <= kPruneAbove)
+            continue;
+        for (auto it = records->begin(); it != records->end();) {
+            const bool stale =
+                it->lockedUntil <= now && (it->failures.isEmpty() || now - it->failures.last() >= kWindowMs);
+            it = stale ? records->erase(it) : std::next(it);
+        }
+    }
 }

@@ -42,8 +42,8 @@ const char kUsage[] =
     "             header must arrive whole within --header-timeout seconds of its first byte (%5);\n"
     "             a body, after --body-grace seconds (%6), must have averaged --min-body-rate\n"
     "             bytes a second (%7).\n"
-    "add-user     adds a user or sets a new password, read from the first line of FILE or else from\n"
-    "             standard input.\n"
+    "add-user     adds a user or sets a new password (at least %8 characters), read from the first line\n"
+    "             of FILE or else from standard input.\n"
     "remove-user  removes a user; users lists them.\n"
     "Everything is kept in DIR: the users, the login sessions and the shared scenes.\n";
 
@@ -58,6 +58,7 @@ QByteArray usage()
         .arg(kHeaderMs / 1000.0)
         .arg(kBodyGraceMs / 1000.0)
         .arg(kBodyMinBytesPerSecond)
+        .arg(UserStore::kMinPasswordLength)
         .toUtf8();
 }
 

@@ -65,6 +65,13 @@ public:
         }
     }
 
+    // Everything the server has written to standard error so far.
+    QByteArray errorOutput()
+    {
+        m_err += m_process.readAllStandardError();
+        return m_err;
+    }
+
     bool isRunning() const { return m_process.state() == QProcess::Running; }
     qint64 pid() const { return m_process.processId(); }
     quint16 port() const { return m_port; }
@@ -80,4 +87,5 @@ private:
     QTemporaryDir m_root;
     QProcess m_process;
     quint16 m_port = 0;
+    QByteArray m_err;
 };

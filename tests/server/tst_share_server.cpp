@@ -177,12 +177,12 @@ private slots:
         // A new password ends the sessions of the old one; removing a user ends them too.
         const QByteArray token = login("name=luis&pass=clave segura");
         QCOMPARE(status(upload(token, "a.qvx2", testutil::viewerArchiveOfSize(2100)).body), QStringLiteral("OK"));
-        QVERIFY(m_server.addUser(QStringLiteral("luis"), "otra"));
+        QVERIFY(m_server.addUser(QStringLiteral("luis"), "otra clave"));
         QCOMPARE(status(upload(token, "a.qvx2", testutil::viewerArchiveOfSize(2100)).body), QStringLiteral("FAIL"));
-        const QByteArray token2 = login("name=luis&pass=otra");
+        const QByteArray token2 = login("name=luis&pass=otra clave");
         QCOMPARE(m_server.command({QStringLiteral("remove-user"), QStringLiteral("luis")}), 0);
         QCOMPARE(status(upload(token2, "a.qvx2", testutil::viewerArchiveOfSize(2100)).body), QStringLiteral("FAIL"));
-        QVERIFY(m_server.addUser(QStringLiteral("\tmal"), "x") == false);
+        QVERIFY(m_server.addUser(QStringLiteral("\tmal"), "clave segura") == false);
     }
 
     // A full disk: logins, uploads and new accounts fail as such and leave every record as it was.
@@ -192,7 +192,7 @@ private slots:
         FullDisk disk(server.dataDir());
         if (!disk.mounted())
             QSKIP(qPrintable(disk.problem()));
-        QVERIFY(server.addUser(QStringLiteral("ana"), "clave"));
+        QVERIFY(server.addUser(QStringLiteral("ana"), "clave segura"));
         QVERIFY(server.start());
         const auto loginTo = [&](const QByteArray& body) {
             return request("POST", server.url(QStringLiteral("/ws/login.php")), body);
@@ -201,27 +201,27 @@ private slots:
             return request("POST", server.url(QStringLiteral("/ws/form.php")), formBody(token, "a.qvx2", content),
                            "multipart/form-data; boundary=B0undary");
         };
-        const QByteArray token = element(loginTo("name=ana&pass=clave").body, QStringLiteral("id")).toLatin1();
+        const QByteArray token = element(loginTo("name=ana&pass=clave segura").body, QStringLiteral("id")).toLatin1();
         QCOMPARE(token.size(), 64);
         QCOMPARE(uploadTo(token, testutil::viewerArchiveOfSize(2100)).status, 200);
         const QMap<QString, QByteArray> before = filesWithBytes(server.dataDir());
         QVERIFY(before.contains(QStringLiteral("sessions")) && !before.value(QStringLiteral("sessions")).isEmpty());
         QVERIFY(disk.fill());
 
-        const Reply login = loginTo("name=ana&pass=clave");
+        const Reply login = loginTo("name=ana&pass=clave segura");
         QCOMPARE(login.status, 500);
         QVERIFY(element(login.body, QStringLiteral("id")).isEmpty());
         const Reply small = uploadTo(token, testutil::viewerArchiveOfSize(2100));
         QCOMPARE(small.status, 500);
         QCOMPARE(status(small.body), QStringLiteral("FAIL"));
         QVERIFY(!element(small.body, QStringLiteral("message")).contains(QStringLiteral("/s/")));
-        QVERIFY(server.command({QStringLiteral("add-user"), QStringLiteral("luis")}, "otra\n") != 0);
+        QVERIFY(server.command({QStringLiteral("add-user"), QStringLiteral("luis")}, "otra clave\n") != 0);
         QCOMPARE(filesWithBytes(server.dataDir()), before);
 
         // With room again: the session from before the full disk still holds, and all works.
         disk.drain();
         QCOMPARE(uploadTo(token, testutil::viewerArchiveOfSize(2100)).status, 200);
-        QCOMPARE(element(loginTo("name=ana&pass=clave").body, QStringLiteral("id")).size(), 64);
+        QCOMPARE(element(loginTo("name=ana&pass=clave segura").body, QStringLiteral("id")).size(), 64);
         server.stop();
     }
 
