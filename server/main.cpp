@@ -87,8 +87,8 @@ int main(int argc, char* argv[])
                                        QString::number(quorvane::kMaxShareBytes));
     const QCommandLineOption publicUrl(QStringLiteral("public-url"), QStringLiteral("url"), QStringLiteral("URL"));
     const QCommandLineOption downloadUrl(QStringLiteral("download-url"), QStringLiteral("url"), QStringLiteral("URL"));
-    const QCommandLineOption maxConnections(QStringLiteral("max-connections"), QStringLiteral("n"),
-                                            QStringLiteral("N"), QString::number(kMaxConnections));
+    const QCommandLineOption maxConnections(QStringLiteral("max-connections"), QStringLiteral("n"), QStringLiteral("N"),
+                                            QString::number(kMaxConnections));
     const QCommandLineOption maxPerAddress(QStringLiteral("max-per-address"), QStringLiteral("n"), QStringLiteral("N"),
                                            QString::number(kMaxPerAddress));
     const QCommandLineOption idleTimeout(QStringLiteral("idle-timeout"), QStringLiteral("s"), QStringLiteral("S"),
@@ -160,8 +160,9 @@ int main(int argc, char* argv[])
     limits.maxPerAddress = parser.value(maxPerAddress).toInt(&ok);
     if (!ok || limits.maxPerAddress < 0)
         return fail(QStringLiteral("--max-per-address takes a number (0: no limit)"));
-    for (const auto& [option, ms] : {std::pair{&idleTimeout, &limits.idleMs}, std::pair{&headerTimeout, &limits.headerMs},
-                                     std::pair{&bodyGrace, &limits.bodyGraceMs}}) {
+    for (const auto& [option, ms] :
+         {std::pair{&idleTimeout, &limits.idleMs}, std::pair{&headerTimeout, &limits.headerMs},
+          std::pair{&bodyGrace, &limits.bodyGraceMs}}) {
         const double seconds = parser.value(*option).toDouble(&ok);
         if (!ok || seconds <= 0 || seconds > 3600)
             return fail(QStringLiteral("--%1 takes seconds, more than 0 and up to 3600").arg(option->names().first()));
