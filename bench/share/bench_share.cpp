@@ -64,14 +64,14 @@ int main(int argc, char* argv[])
     qputenv("XDG_CONFIG_HOME", work.filePath(QStringLiteral("config")).toLocal8Bit());
 
     ShareServerProcess server;
-    if (!server.addUser(QStringLiteral("bench"), "bench") || !server.start()) {
+    if (!server.addUser(QStringLiteral("bench"), "bench-clave") || !server.start()) {
         std::fprintf(stderr, "the share server did not start\n");
         return 1;
     }
     qputenv(quorvane::kServiceUrlEnv, server.url().toString().toUtf8());
     QuorvaneDotCom& dotcom = QuorvaneDotCom::instance();
     int code = 0;
-    if (!dotcom.login(QStringLiteral("bench"), QStringLiteral("bench"), &code)) {
+    if (!dotcom.login(QStringLiteral("bench"), QStringLiteral("bench-clave"), &code)) {
         std::fprintf(stderr, "login failed (%d)\n", code);
         return 1;
     }

@@ -72,7 +72,7 @@ class TestDotCom : public QObject
     QTemporaryDir m_dir;
     ShareServerProcess m_server;
     const QString m_user = QStringLiteral("ana&b=c");
-    const QByteArray m_password = "p=q&r ñ";
+    const QByteArray m_password = "p=q&r ñ s";
 
 private slots:
     void initTestCase()
