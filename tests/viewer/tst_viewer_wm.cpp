@@ -79,22 +79,32 @@ void TestViewerWindowManager::warningAtStartStandsAboveTheStartupDialog()
     server.start(tool("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QVERIFY(server.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)), 10000);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    QProcess wm;
-    wm.setProcessEnvironment(env);
-    wm.start(tool("openbox"), {});
-    QVERIFY(wm.waitForStarted());
+    // The server answers once it is up (its socket may come first).
     QTRY_VERIFY_WITH_TIMEOUT(
         on(display, tool("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-            .contains(QLatin1String("window id")),
-        10000);
-
-    // A first start (the start-up dialog shows) with a scene that is not there.
+            .contains(QLatin1String("_NET_SUPPORTING_WM_CHECK")),
+        20000);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
     QTemporaryDir home;
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    QProcess wm;
+    wm.setProcessEnvironment(env);
+    const auto managed = [&] {
+        // A window manager that gave up on a busy server is started again.
+        if (wm.state() == QProcess::NotRunning) {
+            wm.start(tool("openbox"), {});
+            wm.waitForStarted();
+        }
+        return on(display, tool("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+            .contains(QLatin1String("window id"));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(managed(), 30000);
+
+    // A first start (the start-up dialog shows) with a scene that is not there.
     env.insert(QStringLiteral("localappdata"), home.filePath(QStringLiteral("local")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
