@@ -104,11 +104,19 @@ void Quorvane::nuevaAsociacionMarcaModeloSLOT(MarcaPushButton* button)
     const int n = int(std::find(markerButtons_.begin(), markerButtons_.end(), button) - markerButtons_.begin());
     if (!quorvane::MarkerBoard::isMarker(n))
         return;
+    const QString model = button->droppedModelFile();
+    bool associated = false;
     {
         const quorvane::OverrideCursor wait(Qt::WaitCursor);
-        board->associate(n, button->droppedModelFile());
+        associated = board->associate(n, model);
     }
-    // Offered once the drop has finished: a modal dialog inside the drop would hold the drag open.
+    // Said, or offered, once the drop has finished: a modal dialog inside the drop would hold the drag open.
+    if (!associated) {
+        QTimer::singleShot(0, this, [this, model] {
+            paused([&] { warn(tr("No se pudo abrir el modelo %1; la marca queda como estaba.").arg(model)); });
+        });
+        return;
+    }
     QTimer::singleShot(0, this, [this] { showLabelsInfo(false); });
 }
 

@@ -372,6 +372,11 @@ Los siguientes modelos de la escena NO son válidos:
 The following models of the scene are NOT valid:
 </translation>
     </message>
+    <message>
+        <location filename="../../author/QuorvaneMarkerPanel.cpp" line="+116"/>
+        <source>No se pudo abrir el modelo %1; la marca queda como estaba.</source>
+        <translation>The model %1 could not be opened; the marker stays as it was.</translation>
+    </message>
 </context>
 <context>
     <name>QuorvaneClass</name>

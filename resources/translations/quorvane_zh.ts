@@ -372,6 +372,11 @@ Los siguientes modelos de la escena NO son válidos:
 场景中的以下模型不可用：
 </translation>
     </message>
+    <message>
+        <location filename="../../author/QuorvaneMarkerPanel.cpp" line="+116"/>
+        <source>No se pudo abrir el modelo %1; la marca queda como estaba.</source>
+        <translation>无法打开模型 %1；该标记保持原样。</translation>
+    </message>
 </context>
 <context>
     <name>QuorvaneClass</name>

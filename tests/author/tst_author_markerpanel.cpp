@@ -13,6 +13,7 @@
 #include "OpenedUrls.h"
 #include "Quorvane.h"
 #include "RenderCheck.h"
+#include "TestFiles.h"
 #include "Resources.h"
 #include "ViewerWidget.h"
 #include "ui_Quorvane.h"
@@ -75,6 +76,7 @@ private slots:
     void dropStandsContentOnMarker7();
     void refusedDrops_data();
     void refusedDrops();
+    void unreadableModelDropIsSaid();
     void controlsDoNothingWithoutSelection();
     void controlsActOnTheSelectedContent_data();
     void controlsActOnTheSelectedContent();
@@ -338,6 +340,27 @@ void TestAuthorMarkerPanel::refusedDrops()
     QVERIFY(!w.markerButton(3)->isChecked());
     QVERIFY(w.markerButton(3)->modelFile().isEmpty());
     QVERIFY(w.viewWidget()->slot(3)->fileName().isEmpty());
+}
+
+void TestAuthorMarkerPanel::unreadableModelDropIsSaid()
+{
+    // A library entry whose model file is garbage: the marker keeps what it had, and the user is told.
+    Quorvane w;
+    setUpWindow(w);
+    QVERIFY(dropOn(w.markerButton(4), std::unique_ptr<QMimeData>(entryPayload(entry(m_green), QPixmap(64, 64))).get()));
+    const QString garbage = m_dir.filePath(QStringLiteral("lib/roto.qmd"));
+    QVERIFY(testutil::writeFile(garbage, QByteArray(300, 'x')));
+    ModelDragPayload payload;
+    payload.modelFile = garbage;
+    payload.preview = QPixmap(64, 64);
+    std::unique_ptr<QMimeData> mime(mimeData(payload));
+    DialogAnswers catcher;
+    QVERIFY(dropOn(w.markerButton(4), mime.get()));
+    QTRY_COMPARE(
+        catcher.texts,
+        QStringList{QStringLiteral("No se pudo abrir el modelo %1; la marca queda como estaba.").arg(garbage)});
+    QCOMPARE(w.markerButton(4)->modelFile(), m_green);
+    QVERIFY(w.viewWidget()->slot(4)->fileName().endsWith(QStringLiteral("green.png")));
 }
 
 void TestAuthorMarkerPanel::controlsDoNothingWithoutSelection()
