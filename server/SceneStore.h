@@ -4,17 +4,14 @@
 // path.
 #pragma once
 
+#include "SceneKind.h"
+
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QDir>
 #include <QList>
 #include <QString>
 
-// Exported scenes this server takes: viewer archives (the 31-character magic first) and mobile
-// archives (version 1 and at most 20 records, little-endian, in a file named ".qvm2").
-// UnpacksTooMuch: a viewer archive whose models declare more than the viewer unpacks (Limits.h).
-enum class SceneKind { NotAScene, Viewer, Mobile, UnpacksTooMuch };
-SceneKind sceneKind(QByteArrayView data, const QString& fileName);
 
 struct SharedScene
 {
