@@ -290,6 +290,12 @@ QString UserStore::userForToken(const QByteArray& token)
     return it->user;
 }
 
+void UserStore::endSession(const QByteArray& token)
+{
+    if (!token.isEmpty() && m_sessions.remove(tokenHash(token)) > 0)
+        saveSessions();
+}
+
 LoginThrottle::LoginThrottle()
 {
     m_clock.start();

@@ -78,6 +78,8 @@ public:
 
     // The user a token belongs to; empty when it is unknown or has expired.
     QString userForToken(const QByteArray& token);
+    // Logging out: the token no longer opens anything.
+    void endSession(const QByteArray& token);
 
 private:
     struct Account
