@@ -4,6 +4,7 @@
 #include "SaveFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -30,14 +31,25 @@ QString kindName(SceneKind kind)
 
 } // namespace
 
-SceneStore::SceneStore(const QDir& dataDir) : m_dir(dataDir.filePath(QStringLiteral("scenes")))
+SceneStore::SceneStore(const QDir& dataDir)
+    : m_dir(dataDir.filePath(QStringLiteral("scenes"))), m_spool(dataDir.filePath(QStringLiteral("spool")))
 {
     QDir().mkpath(m_dir.path());
+    // What is left there was cut short by a stop of the server: no upload
+    // finishes across a restart.
+    if (m_spool.exists())
+        m_spool.removeRecursively();
+    QDir().mkpath(m_spool.path());
 }
 
 bool SceneStore::isUsable() const
 {
-    return m_dir.exists();
+    return m_dir.exists() && m_spool.exists();
+}
+
+QString SceneStore::spoolDir() const
+{
+    return m_spool.path();
 }
 
 bool SceneStore::isValidId(const QString& id)
@@ -56,28 +68,57 @@ QString SceneStore::cleanName(const QString& uploadedName, SceneKind kind)
     return name;
 }
 
-bool SceneStore::add(QByteArrayView data, const QString& uploadedName, SceneKind kind, const QString& user,
-                     SharedScene* stored)
+namespace {
+
+SharedScene newScene(const QDir& dir, const QString& uploadedName, SceneKind kind, const QString& user)
 {
     SharedScene s;
     do
         s.id = newId();
-    while (QFile::exists(m_dir.filePath(s.id + QStringLiteral(".json"))));
-    s.name = cleanName(uploadedName, kind);
-    s.size = data.size();
+    while (QFile::exists(dir.filePath(s.id + QStringLiteral(".json"))) ||
+           QFile::exists(dir.filePath(s.id + QStringLiteral(".scene"))));
+    s.name = SceneStore::cleanName(uploadedName, kind);
     s.uploaded = QDateTime::currentDateTimeUtc();
     s.kind = kind;
     s.user = user;
+    return s;
+}
 
+} // namespace
+
+bool SceneStore::add(QByteArrayView data, const QString& uploadedName, SceneKind kind, const QString& user,
+                     SharedScene* stored)
+{
+    SharedScene s = newScene(m_dir, uploadedName, kind, user);
+    s.size = data.size();
     const QString scenePath = m_dir.filePath(s.id + QStringLiteral(".scene"));
     if (!quorvane::saveFile(scenePath, data))
         return false;
+    return record(s, scenePath, stored);
+}
+
+bool SceneStore::addFile(const QString& completedFile, const QString& uploadedName, SceneKind kind, const QString& user,
+                         SharedScene* stored)
+{
+    SharedScene s = newScene(m_dir, uploadedName, kind, user);
+    s.size = QFileInfo(completedFile).size();
+    const QString scenePath = m_dir.filePath(s.id + QStringLiteral(".scene"));
+    if (!QFile::rename(completedFile, scenePath)) {
+        QFile::remove(completedFile);
+        return false;
+    }
+    return record(s, scenePath, stored);
+}
+
+bool SceneStore::record(SharedScene s, const QString& scenePath, SharedScene* stored)
+{
     const QJsonObject info{{QStringLiteral("name"), s.name},
                            {QStringLiteral("size"), double(s.size)},
                            {QStringLiteral("uploaded"), s.uploaded.toString(Qt::ISODateWithMs)},
-                           {QStringLiteral("kind"), kindName(kind)},
+                           {QStringLiteral("kind"), kindName(s.kind)},
                            {QStringLiteral("user"), s.user}};
-    // The description is written last: a scene without one is not listed or served.
+    // The description is written last: a scene without one is not listed or
+    // served.
     if (!quorvane::saveFile(m_dir.filePath(s.id + QStringLiteral(".json")), QJsonDocument(info).toJson())) {
         QFile::remove(scenePath);
         return false;
@@ -123,4 +164,34 @@ QList<SharedScene> SceneStore::all() const
     std::sort(scenes.begin(), scenes.end(),
               [](const SharedScene& a, const SharedScene& b) { return a.uploaded > b.uploaded; });
     return scenes;
+}
+
+QList<SharedScene> SceneStore::ownedBy(const QString& user) const
+{
+    QList<SharedScene> scenes = all();
+    scenes.removeIf([&user](const SharedScene& s) { return s.user != user; });
+    return scenes;
+}
+
+SceneStore::Usage SceneStore::usage(const QString& user) const
+{
+    Usage u;
+    for (const SharedScene& s : ownedBy(user)) {
+        ++u.scenes;
+        u.bytes += s.size;
+    }
+    return u;
+}
+
+bool SceneStore::remove(const QString& id)
+{
+    SharedScene s;
+    if (!find(id, &s))
+        return false;
+    // The description goes first: a file without one is neither listed nor
+    // served.
+    if (!QFile::remove(m_dir.filePath(id + QStringLiteral(".json"))))
+        return false;
+    QFile::remove(filePath(s));
+    return true;
 }
