@@ -2,14 +2,18 @@
 
 #include "ConnectionGuard.h"
 #include "Multipart.h"
+#include "HttpReplies.h"
+#include "PageTexts.h"
 #include "Pages.h"
 #include "QrSvg.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFutureWatcher>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QNetworkInterface>
 #include <QPromise>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -31,40 +35,6 @@ constexpr qint64 kRequestOverhead = 64 * 1024;
 constexpr int kHashThreads = 2;
 constexpr int kMaxPendingLogins = 64;
 
-QByteArray xmlReply(bool ok, const char* child, const QString& text)
-{
-    QByteArray out;
-    QXmlStreamWriter xml(&out);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("response"));
-    xml.writeAttribute(QStringLiteral("status"), ok ? QStringLiteral("OK") : QStringLiteral("FAIL"));
-    xml.writeTextElement(QLatin1String(child), text);
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    return out;
-}
-
-void send(QHttpServerResponder& responder, Status status, const QByteArray& body, const QByteArray& type)
-{
-    responder.write(
-        body,
-        {{"Content-Type", type},
-         {"X-Content-Type-Options", "nosniff"},
-         {"Cache-Control", "no-store"},
-         {"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; img-src 'self' data:"}},
-        status);
-}
-
-void sendXml(QHttpServerResponder& responder, Status status, bool ok, const char* child, const QString& text)
-{
-    send(responder, status, xmlReply(ok, child, text), "text/xml; charset=utf-8");
-}
-
-void sendPage(QHttpServerResponder& responder, Status status, const QByteArray& html)
-{
-    send(responder, status, html, "text/html; charset=utf-8");
-}
-
 void log(const QString& line)
 {
     std::fprintf(stdout, "%s\n", line.toUtf8().constData());
@@ -84,16 +54,6 @@ void logLogin(const char* what, const QString& name, const QString& address, con
                                   address, why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')'));
     std::fprintf(stderr, "%s\n", line.toUtf8().constData());
     std::fflush(stderr);
-}
-
-QByteArray contentDisposition(const QString& name)
-{
-    QByteArray ascii;
-    for (const QChar c : name)
-        ascii += (c.unicode() >= 0x20 && c.unicode() < 0x7f && c != QLatin1Char('"') && c != QLatin1Char('\\'))
-                     ? char(c.unicode())
-                     : '_';
-    return "attachment; filename=\"" + ascii + "\"; filename*=UTF-8''" + QUrl::toPercentEncoding(name);
 }
 
 } // namespace
@@ -123,7 +83,7 @@ quint16 ShareServer::start(const QHostAddress& address, quint16 port, QString* e
     return m_port;
 }
 
-QString ShareServer::baseUrl(const QHttpServerRequest& request) const
+QString ShareServer::baseUrl() const
 {
     if (!m_settings.publicUrl.isEmpty()) {
         QString url = m_settings.publicUrl;
@@ -131,16 +91,41 @@ QString ShareServer::baseUrl(const QHttpServerRequest& request) const
             url.chop(1);
         return url;
     }
-    // The address the client used, when it is a plain host and port.
-    static const QRegularExpression hostPattern(
-        QStringLiteral("^[A-Za-z0-9.\\-]+(:[0-9]{1,5})?$|^\\[[0-9A-Fa-f:.]+\\](:[0-9]{1,5})?$"));
-    const QString host = QString::fromLatin1(request.value("Host"));
-    if (hostPattern.match(host).hasMatch())
-        return QStringLiteral("http://") + host;
-    QString address = m_address.toString();
-    if (m_address.protocol() == QAbstractSocket::IPv6Protocol)
-        address = QLatin1Char('[') + address + QLatin1Char(']');
-    return QStringLiteral("http://%1:%2").arg(address).arg(m_port);
+    // Never the request's Host header: anyone may write anything there, and the links end up on pages
+    // and in QR codes that others follow. The address the server listens on, and for "every network"
+    // the machine's own address on the network, which is what phones in the room can reach.
+    QHostAddress host = m_address;
+    if (host == QHostAddress::Any || host == QHostAddress::AnyIPv4 || host == QHostAddress::AnyIPv6) {
+        host = QHostAddress::LocalHost;
+        for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+            if (!i.flags().testFlag(QNetworkInterface::IsUp) || !i.flags().testFlag(QNetworkInterface::IsRunning) ||
+                i.flags().testFlag(QNetworkInterface::IsLoopBack))
+                continue;
+            for (const QNetworkAddressEntry& e : i.addressEntries()) {
+                const QHostAddress a = e.ip();
+                if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback() && !a.isLinkLocal()) {
+                    host = a;
+                    break;
+                }
+            }
+            if (!host.isLoopback())
+                break;
+        }
+    }
+    QString shown = host.toString();
+    if (host.protocol() == QAbstractSocket::IPv6Protocol)
+        shown = QLatin1Char('[') + shown + QLatin1Char(']');
+    return QStringLiteral("%1://%2:%3").arg(scheme(), shown).arg(m_port);
+}
+
+QString ShareServer::scheme() const
+{
+    return QStringLiteral("http");
+}
+
+bool ShareServer::loopbackOnly() const
+{
+    return m_settings.publicUrl.isEmpty() && QHostAddress(QUrl(baseUrl()).host()).isLoopback();
 }
 
 bool ShareServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
@@ -150,13 +135,16 @@ bool ShareServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     const bool post = request.method() == QHttpServerRequest::Method::Post;
     const bool get = request.method() == QHttpServerRequest::Method::Get;
 
-    if (path == QLatin1String("/ws/login.php") || path == QLatin1String("/ws/form.php")) {
+    if (path == QLatin1String("/ws/login.php") || path == QLatin1String("/ws/form.php") ||
+        path == QLatin1String("/ws/delete.php")) {
         if (!post) {
             send(responder, Status::MethodNotAllowed, "POST only\n", "text/plain");
             return true;
         }
         if (path == QLatin1String("/ws/login.php"))
-            login(request, std::move(responder));
+            programLogin(request, std::move(responder));
+        else if (path == QLatin1String("/ws/delete.php"))
+            deleteFromProgram(request, responder);
         else
             upload(request, responder);
         return true;
@@ -165,79 +153,36 @@ bool ShareServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
         send(responder, Status::Ok, QByteArray::number(m_settings.release), "text/plain; charset=utf-8");
         return true;
     }
-    if (!get) {
-        send(responder, Status::MethodNotAllowed, "GET only\n", "text/plain");
-        return true;
-    }
-    if (path == QLatin1String("/")) {
-        if (QUrlQuery(request.url()).queryItemValue(QStringLiteral("q")) == QLatin1String("es/user/password")) {
-            sendPage(responder, Status::Ok,
-                     noticePage(QStringLiteral("Recuperar contraseña"),
-                                QStringLiteral("Las cuentas de este servidor las da de alta su administrador. "
-                                               "Pídale que le asigne una contraseña nueva.")));
-            return true;
-        }
-        sendPage(responder, Status::Ok, listPage(m_scenes.all()));
-        return true;
-    }
-    if (path == QLatin1String("/download")) {
-        if (!m_settings.downloadUrl.isEmpty()) {
-            responder.write({{"Location", m_settings.downloadUrl.toUtf8()}}, Status::Found);
-        } else {
-            sendPage(responder, Status::Ok,
-                     noticePage(QStringLiteral("Nueva versión"),
-                                QStringLiteral("La versión más reciente de Quorvane es la %1. Pida al "
-                                               "administrador de este servidor cómo obtenerla.")
-                                    .arg(m_settings.release)));
-        }
-        return true;
-    }
-    static const QRegularExpression scenePath(QStringLiteral("^/s/([^/]+)(/download)?$"));
-    const QRegularExpressionMatch m = scenePath.match(path);
-    if (m.hasMatch()) {
-        scene(request, responder, m.captured(1), !m.captured(2).isEmpty());
-        return true;
-    }
-    notFound(responder);
+    handlePage(request, std::move(responder));
     return true;
 }
 
 void ShareServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     QHttpServerResponder responder = makeResponder(request, socket);
-    notFound(responder);
+    notFound(request, responder);
 }
 
-void ShareServer::notFound(QHttpServerResponder& responder)
+void ShareServer::verifyLogin(const QByteArray& body, const QString& address, QTcpSocket* socket, LoginDone done)
 {
-    sendPage(responder, Status::NotFound,
-             noticePage(QStringLiteral("No encontrado"), QStringLiteral("Esta dirección no existe en el servidor.")));
-}
-
-void ShareServer::login(const QHttpServerRequest& request, QHttpServerResponder&& respondTo)
-{
-    QTcpSocket* socket = respondTo.socket();
-    auto responder = std::make_shared<QHttpServerResponder>(std::move(respondTo));
-    const QString address = request.remoteAddress().toString();
-    const UserStore::LoginAttempt attempt = m_users.prepareLogin(request.body());
+    const UserStore::LoginAttempt attempt = m_users.prepareLogin(body);
     if (!attempt.wellFormed) {
-        sendXml(*responder, Status::Ok, false, "id", QString());
+        done({LoginResult::Refused, QByteArray()});
         return;
     }
     const LoginThrottle::State state = m_throttle.state(attempt.name, address);
     if (state != LoginThrottle::State::Open) {
-        // The usual "FAIL", so the programs say "wrong user or password"; not hashed.
+        // Answered as a wrong password; not hashed.
         logLogin("refused", attempt.name, address,
                  QStringLiteral("too many failed logins %1; refused for %2 minutes")
                      .arg(state == LoginThrottle::State::NameLocked ? QStringLiteral("for this name")
                                                                     : QStringLiteral("from this address"))
                      .arg(LoginThrottle::kLockMs / 60000));
-        sendXml(*responder, Status::Ok, false, "id", QString());
+        done({LoginResult::Refused, QByteArray()});
         return;
     }
     if (m_pendingLogins.load() >= kMaxPendingLogins) {
-        // Not a refusal of the password: the programs report a service failure.
-        send(*responder, Status::ServiceUnavailable, "busy, try again\n", "text/plain");
+        done({LoginResult::Busy, QByteArray()});
         return;
     }
 
@@ -245,25 +190,22 @@ void ShareServer::login(const QHttpServerRequest& request, QHttpServerResponder&
     auto promise = std::make_shared<QPromise<UserStore::LoginVerdict>>();
     // A child of the socket: when the client goes away, so does the answer waiting for it.
     auto* watcher = new QFutureWatcher<UserStore::LoginVerdict>(socket);
-    connect(watcher, &QFutureWatcherBase::finished, watcher, [this, watcher, responder, attempt, address, socket] {
+    connect(watcher, &QFutureWatcherBase::finished, watcher, [this, watcher, attempt, address, socket, done] {
         watcher->deleteLater();
         bool storeFailed = false;
         const QByteArray token = m_users.finishLogin(attempt, watcher->result(), &storeFailed);
         if (storeFailed) {
-            // Not a refusal: the client must not take it for a wrong password.
-            sendPage(*responder, Status::InternalServerError,
-                     noticePage(QStringLiteral("Error del servidor"),
-                                QStringLiteral("El servidor no pudo guardar la sesión. Inténtelo más tarde.")));
+            done({LoginResult::StoreFailed, QByteArray()});
             return;
         }
         if (token.isEmpty()) {
             const int delay = m_throttle.failed(attempt.name, address);
             logLogin("failed", attempt.name, address);
-            QTimer::singleShot(delay, socket, [responder] { sendXml(*responder, Status::Ok, false, "id", QString()); });
+            QTimer::singleShot(delay, socket, [done] { done({LoginResult::Refused, QByteArray()}); });
             return;
         }
         m_throttle.succeeded(attempt.name);
-        sendXml(*responder, Status::Ok, true, "id", QString::fromLatin1(token));
+        done({LoginResult::LoggedIn, token});
     });
     watcher->setFuture(promise->future());
     m_hashing.start([this, promise, attempt] {
@@ -272,6 +214,32 @@ void ShareServer::login(const QHttpServerRequest& request, QHttpServerResponder&
         promise->finish();
         --m_pendingLogins;
     });
+}
+
+void ShareServer::programLogin(const QHttpServerRequest& request, QHttpServerResponder&& respondTo)
+{
+    auto responder = std::make_shared<QHttpServerResponder>(std::move(respondTo));
+    verifyLogin(
+        request.body(), request.remoteAddress().toString(), responder->socket(),
+        [responder](const LoginResult& result) {
+            switch (result.outcome) {
+            case LoginResult::LoggedIn:
+                sendXml(*responder, Status::Ok, true, "id", QString::fromLatin1(result.token));
+                break;
+            case LoginResult::Refused:
+                // The usual "FAIL", so the programs say "wrong user or password".
+                sendXml(*responder, Status::Ok, false, "id", QString());
+                break;
+            case LoginResult::Busy:
+                // Not a refusal of the password: the programs report a service failure.
+                send(*responder, Status::ServiceUnavailable, "busy, try again\n", "text/plain", {{"Retry-After", "5"}});
+                break;
+            case LoginResult::StoreFailed:
+                // Not a refusal: the client must not take it for a wrong password.
+                send(*responder, Status::InternalServerError, "the session could not be stored\n", "text/plain");
+                break;
+            }
+        });
 }
 
 void ShareServer::upload(const QHttpServerRequest& request, QHttpServerResponder& responder)
@@ -323,6 +291,11 @@ void ShareServer::upload(const QHttpServerRequest& request, QHttpServerResponder
                 QStringLiteral("El fichero no es una escena exportada por Quorvane Author."));
         return;
     }
+    const QString overQuota = quotaRefusal(user, file->data.size());
+    if (!overQuota.isEmpty()) {
+        sendXml(responder, Status::InsufficientStorage, false, "message", overQuota);
+        return;
+    }
     SharedScene stored;
     if (!m_scenes.add(file->data, uploadedName, kind, user, &stored)) {
         sendXml(responder, Status::InternalServerError, false, "message",
@@ -330,30 +303,19 @@ void ShareServer::upload(const QHttpServerRequest& request, QHttpServerResponder
         return;
     }
     log(QStringLiteral("shared %1 (%2 bytes) by %3 as %4").arg(stored.name).arg(stored.size).arg(user, stored.id));
-    sendXml(responder, Status::Ok, true, "message", baseUrl(request) + QStringLiteral("/s/") + stored.id);
+    sendXml(responder, Status::Ok, true, "message", baseUrl() + QStringLiteral("/s/") + stored.id);
 }
 
-void ShareServer::scene(const QHttpServerRequest& request, QHttpServerResponder& responder, const QString& id,
-                        bool download)
+QString ShareServer::quotaRefusal(const QString& user, qint64 size) const
 {
-    SharedScene s;
-    if (!m_scenes.find(id, &s)) {
-        notFound(responder);
-        return;
-    }
-    if (!download) {
-        const QString link = baseUrl(request) + QStringLiteral("/s/") + s.id + QStringLiteral("/download");
-        sendPage(responder, Status::Ok, scenePage(s, link, qrCodeSvg(link.toUtf8())));
-        return;
-    }
-    auto* file = new QFile(m_scenes.filePath(s));
-    if (!file->open(QIODevice::ReadOnly)) {
-        delete file;
-        notFound(responder);
-        return;
-    }
-    // The responder owns the file and sends it in pieces.
-    responder.write(file, {{"Content-Type", "application/octet-stream"},
-                           {"Content-Disposition", contentDisposition(s.name)},
-                           {"X-Content-Type-Options", "nosniff"}});
+    const SceneStore::Usage usage = m_scenes.usage(user);
+    if (m_settings.maxScenesPerUser > 0 && usage.scenes >= m_settings.maxScenesPerUser)
+        return QStringLiteral("Ya tiene %1 escenas compartidas, el máximo en este servidor. Borre alguna en la "
+                              "página «Mis escenas» del servidor y vuelva a compartir.")
+            .arg(usage.scenes);
+    if (m_settings.maxBytesPerUser > 0 && usage.bytes + size > m_settings.maxBytesPerUser)
+        return QStringLiteral("Sus escenas ocuparían %1 y este servidor admite hasta %2 por usuario. Borre alguna "
+                              "en la página «Mis escenas» del servidor y vuelva a compartir.")
+            .arg(formattedSize(usage.bytes + size), formattedSize(m_settings.maxBytesPerUser));
+    return QString();
 }

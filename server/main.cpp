@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QTextStream>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -24,6 +25,7 @@ const char kUsage[] =
     "                              [--max-upload BYTES] [--public-url URL] [--download-url URL]\n"
     "                              [--max-connections N] [--max-per-address N] [--idle-timeout S]\n"
     "                              [--header-timeout S] [--body-grace S] [--min-body-rate BYTES]\n"
+    "                              [--public-list] [--max-scenes-per-user N] [--max-bytes-per-user BYTES]\n"
     "  quorvane-share-server add-user --data DIR NAME [--password-file FILE]\n"
     "  quorvane-share-server remove-user --data DIR NAME\n"
     "  quorvane-share-server users --data DIR\n"
@@ -33,8 +35,13 @@ const char kUsage[] =
     "             address (0.0.0.0: every network); port 8080 unless --port (0: any free port).\n"
     "             --release is the newest release number the version check reports (3);\n"
     "             --max-upload the largest scene taken, in bytes (%1);\n"
-    "             --public-url the address users reach the server at, for the links it hands out\n"
-    "             (default: the address each request used).\n"
+    "             --public-url the address users reach the server at, for the links and QR codes it\n"
+    "             hands out (default: the address it listens on; for 0.0.0.0, this machine's address\n"
+    "             on its network; links are never built from what a request says).\n"
+    "             Pages: a scene opens from its link only; / is where users log in to see and delete\n"
+    "             their own scenes. --public-list lists every scene on / instead (a kiosk).\n"
+    "             Each user keeps at most --max-scenes-per-user scenes (%9) and\n"
+    "             --max-bytes-per-user bytes (%10) shared; 0: no limit.\n"
     "             Connections: --max-connections at once (%2), --max-per-address from one client\n"
     "             address (%3; 0: no limit; raise it when users come through one proxy or NAT);\n"
     "             beyond either a new connection is answered 503 with Retry-After. A connection\n"
@@ -59,6 +66,8 @@ QByteArray usage()
         .arg(kBodyGraceMs / 1000.0)
         .arg(kBodyMinBytesPerSecond)
         .arg(UserStore::kMinPasswordLength)
+        .arg(ShareServerSettings().maxScenesPerUser)
+        .arg(ShareServerSettings().maxBytesPerUser)
         .toUtf8();
 }
 
@@ -99,11 +108,19 @@ int main(int argc, char* argv[])
                                        QString::number(kBodyGraceMs / 1000.0));
     const QCommandLineOption minBodyRate(QStringLiteral("min-body-rate"), QStringLiteral("bytes"),
                                          QStringLiteral("BYTES"), QString::number(kBodyMinBytesPerSecond));
+    const QCommandLineOption publicList(QStringLiteral("public-list"), QStringLiteral("list every scene on /"));
+    const QCommandLineOption maxScenesPerUser(QStringLiteral("max-scenes-per-user"), QStringLiteral("n"),
+                                              QStringLiteral("N"),
+                                              QString::number(ShareServerSettings().maxScenesPerUser));
+    const QCommandLineOption maxBytesPerUser(QStringLiteral("max-bytes-per-user"), QStringLiteral("bytes"),
+                                             QStringLiteral("BYTES"),
+                                             QString::number(ShareServerSettings().maxBytesPerUser));
     const QCommandLineOption passwordFile(QStringLiteral("password-file"), QStringLiteral("file"),
                                           QStringLiteral("FILE"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("help"));
     parser.addOptions({data, listen, port, release, maxUpload, publicUrl, downloadUrl, maxConnections, maxPerAddress,
-                       idleTimeout, headerTimeout, bodyGrace, minBodyRate, passwordFile, help});
+                       idleTimeout, headerTimeout, bodyGrace, minBodyRate, publicList, maxScenesPerUser,
+                       maxBytesPerUser, passwordFile, help});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
     const QStringList args = parser.positionalArguments();
@@ -153,6 +170,20 @@ int main(int argc, char* argv[])
         return fail(QStringLiteral("--max-upload takes a number of bytes up to 1 GiB"));
     settings.publicUrl = parser.value(publicUrl);
     settings.downloadUrl = parser.value(downloadUrl);
+    if (!settings.publicUrl.isEmpty()) {
+        const QUrl url(settings.publicUrl, QUrl::StrictMode);
+        if (!url.isValid() || url.host().isEmpty() ||
+            (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+            return fail(
+                QStringLiteral("--public-url takes an http or https address, such as http://aula.example:8080"));
+    }
+    settings.publicList = parser.isSet(publicList);
+    settings.maxScenesPerUser = parser.value(maxScenesPerUser).toInt(&ok);
+    if (!ok || settings.maxScenesPerUser < 0)
+        return fail(QStringLiteral("--max-scenes-per-user takes a number (0: no limit)"));
+    settings.maxBytesPerUser = parser.value(maxBytesPerUser).toLongLong(&ok);
+    if (!ok || settings.maxBytesPerUser < 0)
+        return fail(QStringLiteral("--max-bytes-per-user takes a number of bytes (0: no limit)"));
     ConnectionLimits& limits = settings.connections;
     limits.maxConnections = parser.value(maxConnections).toInt(&ok);
     if (!ok || limits.maxConnections < 1 || limits.maxConnections > 100000)

@@ -1,12 +1,46 @@
-// Real viewer archives of a chosen size for the sharing tests: an empty scene whose logo is padded so
-// that the whole file has exactly `size` bytes (at least viewerArchiveMinimumSize()).
+// Real viewer archives of a chosen size for the sharing tests: an empty scene whose logo (a real PNG)
+// is padded so that the whole file has exactly `size` bytes (at least viewerArchiveMinimumSize()).
 #pragma once
 
 #include "Archive.h"
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QImage>
 
 namespace testutil {
+
+inline quint32 pngCrc(const QByteArray& bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A 1x1 PNG of exactly `size` bytes: a private ancillary chunk (which readers skip) pads it.
+inline QByteArray pngOfSize(int size)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.save(&buffer, "PNG");
+    const int padding = size - int(png.size()) - 12;
+    if (padding < 0)
+        return png;
+    QByteArray chunk = "qvPd" + QByteArray(padding, '\0');
+    for (int i = 0; i < padding; ++i)
+        chunk[4 + i] = char(i * 7 % 251);
+    const quint32 crc = pngCrc(chunk);
+    auto be32 = [](quint32 v) { return QByteArray{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    png.insert(png.size() - 12, be32(quint32(padding)) + chunk + be32(crc));
+    return png;
+}
 
 inline QByteArray emptyViewerSceneData()
 {
@@ -17,15 +51,13 @@ inline QByteArray emptyViewerSceneData()
 
 inline int viewerArchiveMinimumSize()
 {
-    return quorvane::kViewerArchiveMagicSize + int(emptyViewerSceneData().size());
+    return quorvane::kViewerArchiveMagicSize + int(emptyViewerSceneData().size()) + int(pngOfSize(0).size()) + 12;
 }
 
 inline QByteArray viewerArchiveOfSize(int size)
 {
     const QByteArray scene = emptyViewerSceneData();
-    QByteArray logo(qMax(0, size - quorvane::kViewerArchiveMagicSize - int(scene.size())), '\0');
-    for (int i = 0; i < logo.size(); ++i)
-        logo[i] = char(i * 7 % 251);
+    const QByteArray logo = pngOfSize(qMax(0, size - quorvane::kViewerArchiveMagicSize - int(scene.size())));
     return QByteArray(quorvane::kViewerArchiveMagic, quorvane::kViewerArchiveMagicSize) +
            quorvane::scramble(scene + logo);
 }
@@ -35,7 +67,7 @@ inline QByteArray emptyMobileArchive()
 {
     QByteArray data;
     quorvane::buildMobileSceneData(quorvane::Scene(), &data, quorvane::TempCleanup::Keep);
-    return data + QByteArray(50, 'm');
+    return data + pngOfSize(120);
 }
 
 } // namespace testutil

@@ -4,6 +4,7 @@
 #include "ArchiveBytes.h"
 #include "FullDisk.h"
 #include "ModelTestUtil.h"
+#include "ServerRequests.h"
 #include "ShareServerProcess.h"
 
 #include <QDirIterator>
@@ -20,76 +21,7 @@
 
 namespace {
 
-struct Reply
-{
-    int status = 0;
-    QByteArray body;
-    QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
-    QHash<QByteArray, QByteArray> headers;
-};
-
-Reply request(const QByteArray& method, const QUrl& url, const QByteArray& body = QByteArray(),
-              const QByteArray& contentType = "application/x-www-form-urlencoded")
-{
-    QNetworkAccessManager nam;
-    QNetworkRequest rq(url);
-    rq.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    QNetworkReply* r = nam.sendCustomRequest(rq, method, body);
-    QSignalSpy done(r, &QNetworkReply::finished);
-    done.wait(60000);
-    Reply out;
-    out.status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    out.body = r->readAll();
-    for (const auto& [k, v] : r->rawHeaderPairs())
-        out.headers.insert(k.toLower(), v);
-    delete r;
-    return out;
-}
-
-QByteArray formBody(const QByteArray& token, const QByteArray& fileName, const QByteArray& content)
-{
-    return "--B0undary\r\nContent-Disposition: form-data; name=\"action\"\r\n\r\nform.php\r\n"
-           "--B0undary\r\nContent-Disposition: form-data; name=\"id\"\r\n\r\n" +
-           token + "\r\n--B0undary\r\nContent-Disposition: form-data; name=\"qqfile\"; filename=\"" + fileName +
-           "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + content + "\r\n--B0undary--\r\n";
-}
-
-QString status(const QByteArray& xml)
-{
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("status=\"([A-Z]+)\"")).match(QString::fromUtf8(xml));
-    return m.captured(1);
-}
-
-QString element(const QByteArray& xml, const QString& name)
-{
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("<%1>([^<]*)</%1>").arg(name)).match(QString::fromUtf8(xml));
-    return m.captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-}
-
-// Sends raw bytes on one connection, then reads until the server closes it or `ms` pass.
-QByteArray raw(quint16 port, const QByteArray& bytes, int ms = 5000, bool closeAfterSend = false)
-{
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, port);
-    if (!s.waitForConnected(5000))
-        return "NO CONNECTION";
-    s.write(bytes);
-    s.waitForBytesWritten(5000);
-    if (closeAfterSend) {
-        s.disconnectFromHost();
-        return {};
-    }
-    QByteArray got;
-    QElapsedTimer t;
-    t.start();
-    while (s.state() == QAbstractSocket::ConnectedState && t.elapsed() < ms) {
-        if (s.waitForReadyRead(100))
-            got += s.readAll();
-    }
-    return got + s.readAll();
-}
+using namespace servertest;
 
 // Every file below `dir` with its bytes, but the filler of a full disk.
 QMap<QString, QByteArray> filesWithBytes(const QString& dir)
@@ -274,6 +206,20 @@ private slots:
                    quorvane::scramble(
                        testutil::viewerArchiveOf(QList<QByteArray>(4, testutil::declaringModel(0, testutil::k300MiB))))
             << 422 << "demasiado";
+        // What follows the last record is the logo: a whole PNG or nothing, never any bytes at all.
+        QTest::newRow("viewer archive, bytes after the logo")
+            << good << QByteArray("cola.qvx2")
+            << QByteArray(quorvane::kViewerArchiveMagic, quorvane::kViewerArchiveMagicSize) +
+                   quorvane::scramble(testutil::emptyViewerSceneData() + testutil::pngOfSize(200) + "ZIP")
+            << 415 << "no es una escena";
+        QTest::newRow("mobile archive, no records, bytes after it")
+            << good << QByteArray("m.qvm2") << QByteArray("\x01\x00\x00\x00\x00\x00\x00\x00hola!", 13) << 415
+            << "no es una escena";
+        QTest::newRow("viewer archive, logo cut short")
+            << good << QByteArray("corta.qvx2")
+            << QByteArray(quorvane::kViewerArchiveMagic, quorvane::kViewerArchiveMagicSize) +
+                   quorvane::scramble(testutil::emptyViewerSceneData() + testutil::pngOfSize(200).chopped(1))
+            << 415 << "no es una escena";
         QTest::newRow("mobile, too many records")
             << good << QByteArray("movil.qvm2") << QByteArray("\x01\x00\x00\x00\x15\x00\x00\x00xxxx", 12) << 415
             << "no es una escena";
@@ -316,6 +262,9 @@ private slots:
         QTest::newRow("control characters") << QByteArray("a\x01\x7f"
                                                           "b.qvx2")
                                             << QStringLiteral("ab.qvx2");
+        // A right-to-left override would show "a\u202Exvq.exe" as "aexe.qvx": the reordering marks go.
+        QTest::newRow("bidirectional controls")
+            << QByteArray("a\xe2\x80\xaexvq.exe\xe2\x81\xa6.qvx2") << QStringLiteral("axvq.exe.qvx2");
     }
 
     void fileNamesAreNotPaths()
@@ -353,7 +302,7 @@ private slots:
         const QString html = QString::fromUtf8(page.body);
         QVERIFY(html.contains(QStringLiteral("Visita al museo.qvx2")));
         QVERIFY(html.contains(QStringLiteral("53,7 kB")));
-        QVERIFY(html.contains(QStringLiteral("profe")));
+        QVERIFY2(!html.contains(QStringLiteral("profe")), "a scene's page does not name who shared it");
         QVERIFY(html.contains(QStringLiteral(" de 20")));
         QVERIFY(html.contains(QStringLiteral("href=\"") + address + QStringLiteral("/download\"")));
         QVERIFY(html.contains(QStringLiteral("<svg")));
@@ -365,9 +314,10 @@ private slots:
             file.header("Content-Disposition"),
             QByteArray("attachment; filename=\"Visita al museo.qvx2\"; filename*=UTF-8''Visita%20al%20museo.qvx2"));
 
-        const QString list = QString::fromUtf8(request("GET", m_server.url(QStringLiteral("/"))).body);
-        QVERIFY(list.contains(QStringLiteral("Visita al museo.qvx2")));
-        QVERIFY(list.contains(QUrl(address).path()));
+        // Scenes are reached by their links: the front page lists nothing to anyone who is not logged in.
+        const QString front = QString::fromUtf8(request("GET", m_server.url(QStringLiteral("/"))).body);
+        QVERIFY(!front.contains(QStringLiteral("Visita al museo.qvx2")));
+        QVERIFY(!front.contains(QUrl(address).path()));
 
         const QString id = QUrl(address).path().mid(3);
         for (const QString& bad :
