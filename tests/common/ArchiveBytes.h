@@ -37,7 +37,12 @@ inline QByteArray pngOfSize(int size)
     for (int i = 0; i < padding; ++i)
         chunk[4 + i] = char(i * 7 % 251);
     const quint32 crc = pngCrc(chunk);
-    auto be32 = [](quint32 v) { return QByteArray{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    auto be32 = [](quint32 v) {
+        QByteArray out(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            out[i] = char(v >> (24 - 8 * i));
+        return out;
+    }; };
     png.insert(png.size() - 12, be32(quint32(padding)) + chunk + be32(crc));
     return png;
 }
