@@ -42,7 +42,7 @@ inline QByteArray pngOfSize(int size)
         for (int i = 0; i < 4; ++i)
             out[i] = char(v >> (24 - 8 * i));
         return out;
-    }; };
+    };
     png.insert(png.size() - 12, be32(quint32(padding)) + chunk + be32(crc));
     return png;
 }
