@@ -1,21 +1,20 @@
 #include "SceneStore.h"
 
-#include "Archive.h"
+#include "Database.h"
 #include "SaveFile.h"
+#include "SceneName.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-#include <algorithm>
-#include <cstring>
-
 namespace {
 
-constexpr qint64 kMaxInfoBytes = 64 * 1024;
+// An upload still arriving is written to at least every few seconds (the connection limits close a
+// slower one); a file untouched this long is what a stopped server left behind.
+constexpr qint64 kStaleSpoolSeconds = 24 * 3600;
 
 QString newId()
 {
@@ -29,17 +28,38 @@ QString kindName(SceneKind kind)
     return kind == SceneKind::Mobile ? QStringLiteral("mobile") : QStringLiteral("viewer");
 }
 
+const QString& columns()
+{
+    static const QString c = QStringLiteral("SELECT id, name, size, uploaded, kind, user_name FROM scenes ");
+    return c;
+}
+
+SharedScene sceneAt(const QSqlQuery& q)
+{
+    SharedScene s;
+    s.id = q.value(0).toString();
+    s.name = q.value(1).toString();
+    s.size = q.value(2).toLongLong();
+    s.uploaded = QDateTime::fromMSecsSinceEpoch(q.value(3).toLongLong(), Qt::UTC);
+    s.kind = q.value(4).toString() == QLatin1String("mobile") ? SceneKind::Mobile : SceneKind::Viewer;
+    s.user = q.value(5).toString();
+    return s;
+}
+
 } // namespace
 
-SceneStore::SceneStore(const QDir& dataDir)
-    : m_dir(dataDir.filePath(QStringLiteral("scenes"))), m_spool(dataDir.filePath(QStringLiteral("spool")))
+SceneStore::SceneStore(Database& db, const QDir& dataDir)
+    : m_db(db), m_dir(dataDir.filePath(QStringLiteral("scenes"))), m_spool(dataDir.filePath(QStringLiteral("spool")))
 {
     QDir().mkpath(m_dir.path());
-    // What is left there was cut short by a stop of the server: no upload
-    // finishes across a restart.
-    if (m_spool.exists())
-        m_spool.removeRecursively();
     QDir().mkpath(m_spool.path());
+    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-kStaleSpoolSeconds);
+    QDirIterator it(m_spool.path(), QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileInfo().lastModified() < staleBefore)
+            QFile::remove(it.filePath());
+    }
 }
 
 bool SceneStore::isUsable() const
@@ -60,12 +80,7 @@ bool SceneStore::isValidId(const QString& id)
 
 QString SceneStore::cleanName(const QString& uploadedName, SceneKind kind)
 {
-    QString name = uploadedName.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
-    name.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c == QChar(0x7f); });
-    name = name.trimmed().left(200);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        name = kind == SceneKind::Mobile ? QStringLiteral("escena.qvm2") : QStringLiteral("escena.qvx2");
-    return name;
+    return cleanSceneName(uploadedName, kind);
 }
 
 namespace {
@@ -73,12 +88,13 @@ namespace {
 SharedScene newScene(const QDir& dir, const QString& uploadedName, SceneKind kind, const QString& user)
 {
     SharedScene s;
+    // 128 random bits do not meet twice; the file check only keeps an unlikely clash from replacing one.
     do
         s.id = newId();
-    while (QFile::exists(dir.filePath(s.id + QStringLiteral(".json"))) ||
-           QFile::exists(dir.filePath(s.id + QStringLiteral(".scene"))));
+    while (QFile::exists(dir.filePath(s.id + QStringLiteral(".scene"))));
     s.name = SceneStore::cleanName(uploadedName, kind);
-    s.uploaded = QDateTime::currentDateTimeUtc();
+    // Milliseconds, as the database keeps it.
+    s.uploaded = QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch(), Qt::UTC);
     s.kind = kind;
     s.user = user;
     return s;
@@ -110,16 +126,17 @@ bool SceneStore::addFile(const QString& completedFile, const QString& uploadedNa
     return record(s, scenePath, stored);
 }
 
-bool SceneStore::record(SharedScene s, const QString& scenePath, SharedScene* stored)
+bool SceneStore::record(const SharedScene& s, const QString& scenePath, SharedScene* stored)
 {
-    const QJsonObject info{{QStringLiteral("name"), s.name},
-                           {QStringLiteral("size"), double(s.size)},
-                           {QStringLiteral("uploaded"), s.uploaded.toString(Qt::ISODateWithMs)},
-                           {QStringLiteral("kind"), kindName(s.kind)},
-                           {QStringLiteral("user"), s.user}};
-    // The description is written last: a scene without one is not listed or
-    // served.
-    if (!quorvane::saveFile(m_dir.filePath(s.id + QStringLiteral(".json")), QJsonDocument(info).toJson())) {
+    // The record comes after the file: a scene is listed only once it can be served.
+    const bool ok = m_db.transaction([&] {
+        QSqlQuery q;
+        return m_db.run(
+            &q,
+            QStringLiteral("INSERT INTO scenes (id, name, size, uploaded, kind, user_name) VALUES (?, ?, ?, ?, ?, ?)"),
+            {s.id, s.name, s.size, s.uploaded.toMSecsSinceEpoch(), kindName(s.kind), s.user});
+    });
+    if (!ok) {
         QFile::remove(scenePath);
         return false;
     }
@@ -127,23 +144,24 @@ bool SceneStore::record(SharedScene s, const QString& scenePath, SharedScene* st
     return true;
 }
 
+QList<SharedScene> SceneStore::select(const QString& where, const QVariantList& values) const
+{
+    QList<SharedScene> scenes;
+    QSqlQuery q;
+    if (m_db.run(&q, columns() + where, values))
+        while (q.next())
+            scenes.append(sceneAt(q));
+    return scenes;
+}
+
 bool SceneStore::find(const QString& id, SharedScene* scene) const
 {
     if (!isValidId(id))
         return false;
-    QFile f(m_dir.filePath(id + QStringLiteral(".json")));
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxInfoBytes)
+    const QList<SharedScene> found = select(QStringLiteral("WHERE id = ?"), {id});
+    if (found.isEmpty() || !QFile::exists(filePath(found.first())))
         return false;
-    const QJsonObject info = QJsonDocument::fromJson(f.readAll()).object();
-    if (info.isEmpty() || !QFile::exists(m_dir.filePath(id + QStringLiteral(".scene"))))
-        return false;
-    scene->id = id;
-    scene->name = info.value(QStringLiteral("name")).toString();
-    scene->size = qint64(info.value(QStringLiteral("size")).toDouble());
-    scene->uploaded = QDateTime::fromString(info.value(QStringLiteral("uploaded")).toString(), Qt::ISODateWithMs);
-    scene->kind = info.value(QStringLiteral("kind")).toString() == QLatin1String("mobile") ? SceneKind::Mobile
-                                                                                           : SceneKind::Viewer;
-    scene->user = info.value(QStringLiteral("user")).toString();
+    *scene = found.first();
     return true;
 }
 
@@ -154,44 +172,41 @@ QString SceneStore::filePath(const SharedScene& scene) const
 
 QList<SharedScene> SceneStore::all() const
 {
-    QList<SharedScene> scenes;
-    const QStringList infos = m_dir.entryList({QStringLiteral("*.json")}, QDir::Files);
-    for (const QString& info : infos) {
-        SharedScene s;
-        if (find(info.chopped(5), &s))
-            scenes.append(s);
-    }
-    std::sort(scenes.begin(), scenes.end(),
-              [](const SharedScene& a, const SharedScene& b) { return a.uploaded > b.uploaded; });
-    return scenes;
+    return select(QStringLiteral("ORDER BY uploaded DESC, id"), {});
 }
 
 QList<SharedScene> SceneStore::ownedBy(const QString& user) const
 {
-    QList<SharedScene> scenes = all();
-    scenes.removeIf([&user](const SharedScene& s) { return s.user != user; });
-    return scenes;
+    return select(QStringLiteral("WHERE user_name = ? ORDER BY uploaded DESC, id"), {user});
 }
 
 SceneStore::Usage SceneStore::usage(const QString& user) const
 {
     Usage u;
-    for (const SharedScene& s : ownedBy(user)) {
-        ++u.scenes;
-        u.bytes += s.size;
+    QSqlQuery q;
+    if (m_db.run(&q, QStringLiteral("SELECT COUNT(*), SUM(size) FROM scenes WHERE user_name = ?"), {user}) &&
+        q.next()) {
+        u.scenes = q.value(0).toInt();
+        u.bytes = q.value(1).toLongLong();
     }
     return u;
 }
 
 bool SceneStore::remove(const QString& id)
 {
-    SharedScene s;
-    if (!find(id, &s))
+    if (!isValidId(id))
         return false;
-    // The description goes first: a file without one is neither listed nor
-    // served.
-    if (!QFile::remove(m_dir.filePath(id + QStringLiteral(".json"))))
+    bool found = false;
+    // The record goes first: a file without one is neither listed nor served.
+    const bool ok = m_db.transaction([&] {
+        QSqlQuery q;
+        if (!m_db.run(&q, QStringLiteral("DELETE FROM scenes WHERE id = ?"), {id}))
+            return false;
+        found = q.numRowsAffected() > 0;
+        return true;
+    });
+    if (!ok || !found)
         return false;
-    QFile::remove(filePath(s));
+    QFile::remove(m_dir.filePath(id + QStringLiteral(".scene")));
     return true;
 }

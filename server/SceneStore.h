@@ -1,8 +1,7 @@
-// The shared scenes in the server's data folder: "scenes/ID.scene" holds the uploaded archive as it
-// came, "scenes/ID.json" its name, size, date, kind and uploader. Uploads in progress are written to
-// "spool/" beside it and moved into place when complete. ID is 32 random hexadecimal
-// digits, so a scene's address cannot be guessed; nothing from the request ever becomes part of a
-// path.
+// The shared scenes: "scenes/ID.scene" in the data folder holds the uploaded archive as it came, the
+// database (Database.h) its name, size, date, kind and uploader. Uploads in progress are written to
+// "spool/" beside it and moved into place when complete. ID is 32 random hexadecimal digits, so a
+// scene's address cannot be guessed; nothing from the request ever becomes part of a path.
 #pragma once
 
 #include "SceneKind.h"
@@ -12,6 +11,9 @@
 #include <QDir>
 #include <QList>
 #include <QString>
+#include <QVariantList>
+
+class Database;
 
 struct SharedScene
 {
@@ -26,9 +28,9 @@ struct SharedScene
 class SceneStore
 {
 public:
-    explicit SceneStore(const QDir& dataDir);
+    SceneStore(Database& db, const QDir& dataDir);
 
-    // Whether the scenes folder exists or could be made.
+    // Whether the scenes and spool folders exist or could be made.
     bool isUsable() const;
 
     // Stores a new scene; false when it cannot be written (nothing is left behind then).
@@ -38,7 +40,8 @@ public:
     // gone from the spool afterwards whatever the outcome (removed on failure).
     bool addFile(const QString& completedFile, const QString& uploadedName, SceneKind kind, const QString& user,
                  SharedScene* stored);
-    // Where uploads are written while they arrive; inside the data folder, emptied at start.
+    // Where uploads are written while they arrive; inside the data folder. Files left there for a day
+    // (cut short by a stop) are removed at start; younger ones may be another server's uploads.
     QString spoolDir() const;
 
     // Removes the scene's record and its file; false when there is no such scene.
@@ -66,8 +69,10 @@ public:
     static bool isValidId(const QString& id);
 
 private:
-    bool record(SharedScene s, const QString& scenePath, SharedScene* stored);
+    bool record(const SharedScene& s, const QString& scenePath, SharedScene* stored);
+    QList<SharedScene> select(const QString& where, const QVariantList& values) const;
 
+    Database& m_db;
     QDir m_dir;
     QDir m_spool;
 };

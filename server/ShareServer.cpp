@@ -59,13 +59,22 @@ void logLogin(const char* what, const QString& name, const QString& address, con
 } // namespace
 
 ShareServer::ShareServer(const ShareServerSettings& settings, QObject* parent)
-    : QAbstractHttpServer(parent), m_settings(settings), m_users(settings.dataDir), m_scenes(settings.dataDir)
+    : QAbstractHttpServer(parent),
+      m_settings(settings),
+      m_database(settings.databaseUrl, settings.dataDir),
+      m_users(m_database),
+      m_throttle(m_database),
+      m_scenes(m_database, settings.dataDir)
 {
     m_hashing.setMaxThreadCount(kHashThreads);
 }
 
 quint16 ShareServer::start(const QHostAddress& address, quint16 port, QString* error)
 {
+    if (!m_database.isOpen()) {
+        *error = m_database.error();
+        return 0;
+    }
     if (!m_scenes.isUsable()) {
         *error = QStringLiteral("cannot make the scenes folder in %1").arg(m_settings.dataDir.absolutePath());
         return 0;

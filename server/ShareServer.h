@@ -18,6 +18,8 @@
 #include "ConnectionGuard.h"
 #include "Pages.h"
 #include "Limits.h"
+#include "Database.h"
+#include "LoginThrottle.h"
 #include "SceneStore.h"
 #include "UserStore.h"
 
@@ -34,6 +36,8 @@
 struct ShareServerSettings
 {
     QDir dataDir;
+    // The records' database (Database.h); empty: the SQLite file in dataDir.
+    QString databaseUrl;
     int release = 3;
     qint64 maxUploadBytes = quorvane::kMaxShareBytes; // the programs' own limit
     // Where users reach the server ("http://aula.example:8080"), for the links it hands out and its QR
@@ -100,6 +104,7 @@ private:
     bool loopbackOnly() const;
 
     ShareServerSettings m_settings;
+    Database m_database;
     UserStore m_users;
     LoginThrottle m_throttle;
     std::atomic<int> m_pendingLogins{0};

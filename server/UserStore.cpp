@@ -1,22 +1,15 @@
 #include "UserStore.h"
 
-#include "SaveFile.h"
+#include "Database.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 
 #include <algorithm>
 
 namespace {
-
-constexpr char kUsersFile[] = "users";
-constexpr char kSessionsFile[] = "sessions";
-// Files of other people's making are read line by line up to this size; anything longer is garbage.
-constexpr qint64 kMaxFileBytes = qint64(16) * 1024 * 1024;
 
 QByteArray randomBytes(int n)
 {
@@ -42,21 +35,6 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
     return diff == 0;
 }
 
-QList<QByteArrayList> readTable(const QString& path, int columns)
-{
-    QList<QByteArrayList> rows;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFileBytes)
-        return rows;
-    const QByteArrayList lines = f.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        const QByteArrayList fields = line.split('\t');
-        if (fields.size() == columns)
-            rows.append(fields);
-    }
-    return rows;
-}
-
 // An unknown name is hashed against this, with a salt and round count like a real account's, so that
 // it answers no sooner than a known one. No password gives it: the comparison is never taken.
 const QByteArray& dummySalt()
@@ -70,18 +48,10 @@ QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterat
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, salt, iterations, 32);
 }
 
-bool writePrivately(const QString& path, const QByteArray& data)
-{
-    return quorvane::saveFile(path, data, nullptr, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
 } // namespace
 
-UserStore::UserStore(const QDir& dataDir) : m_dir(dataDir)
-{
-    loadUsers();
-    loadSessions();
-}
+UserStore::UserStore(Database& db) : m_db(db)
+{}
 
 bool UserStore::isValidName(const QString& name)
 {
@@ -90,59 +60,16 @@ bool UserStore::isValidName(const QString& name)
     return std::none_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
-void UserStore::reloadUsersIfChanged()
+bool UserStore::account(const QString& name, Account* a) const
 {
-    if (QFileInfo(m_dir.filePath(QLatin1String(kUsersFile))).lastModified() != m_usersStamp)
-        loadUsers();
-}
-
-void UserStore::loadUsers()
-{
-    m_users.clear();
-    m_usersStamp = QFileInfo(m_dir.filePath(QLatin1String(kUsersFile))).lastModified();
-    for (const QByteArrayList& row : readTable(m_dir.filePath(QLatin1String(kUsersFile)), 4)) {
-        Account a;
-        a.salt = QByteArray::fromHex(row.at(1));
-        a.iterations = row.at(2).toInt();
-        a.hash = QByteArray::fromHex(row.at(3));
-        const QString name = QString::fromUtf8(row.at(0));
-        // A round count far above ours would only hold a worker for minutes.
-        if (isValidName(name) && a.iterations > 0 && a.iterations <= 20 * kIterations && !a.hash.isEmpty())
-            m_users.insert(name, a);
-    }
-}
-
-void UserStore::loadSessions()
-{
-    m_sessions.clear();
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    for (const QByteArrayList& row : readTable(m_dir.filePath(QLatin1String(kSessionsFile)), 4)) {
-        const Session s{QString::fromUtf8(row.at(1)), row.at(2).toLongLong(), QByteArray::fromHex(row.at(3))};
-        if (now - s.issued < kSessionLifetimeSeconds)
-            m_sessions.insert(row.at(0), s);
-    }
-}
-
-bool UserStore::saveUsers() const
-{
-    QByteArray out;
-    QStringList names = m_users.keys();
-    names.sort();
-    for (const QString& name : names) {
-        const Account& a = m_users.value(name);
-        out += name.toUtf8() + '\t' + a.salt.toHex() + '\t' + QByteArray::number(a.iterations) + '\t' + a.hash.toHex() +
-               '\n';
-    }
-    return writePrivately(m_dir.filePath(QLatin1String(kUsersFile)), out);
-}
-
-bool UserStore::saveSessions() const
-{
-    QByteArray out;
-    for (auto it = m_sessions.cbegin(); it != m_sessions.cend(); ++it)
-        out += it.key() + '\t' + it->user.toUtf8() + '\t' + QByteArray::number(it->issued) + '\t' + it->salt.toHex() +
-               '\n';
-    return writePrivately(m_dir.filePath(QLatin1String(kSessionsFile)), out);
+    QSqlQuery q;
+    if (!m_db.run(&q, QStringLiteral("SELECT salt, iterations, hash FROM users WHERE name = ?"), {name}) || !q.next())
+        return false;
+    a->salt = QByteArray::fromHex(q.value(0).toString().toLatin1());
+    a->iterations = q.value(1).toInt();
+    a->hash = QByteArray::fromHex(q.value(2).toString().toLatin1());
+    // A round count far above ours would only hold a worker for minutes.
+    return a->iterations > 0 && a->iterations <= 20 * kIterations && !a->hash.isEmpty();
 }
 
 bool UserStore::setPassword(const QString& name, const QByteArray& password, QString* error)
@@ -158,10 +85,14 @@ bool UserStore::setPassword(const QString& name, const QByteArray& password, QSt
     Account a;
     a.salt = randomBytes(16);
     a.hash = pbkdf2(password, a.salt, a.iterations);
-    reloadUsersIfChanged();
-    m_users.insert(name, a);
-    if (!saveUsers()) {
-        *error = QStringLiteral("cannot write the users file in %1").arg(m_dir.absolutePath());
+    QSqlQuery q;
+    const bool stored = m_db.transaction([&] {
+        return m_db.run(&q, QStringLiteral("DELETE FROM users WHERE name = ?"), {name}) &&
+               m_db.run(&q, QStringLiteral("INSERT INTO users (name, salt, iterations, hash) VALUES (?, ?, ?, ?)"),
+                        {name, QString::fromLatin1(a.salt.toHex()), a.iterations, QString::fromLatin1(a.hash.toHex())});
+    });
+    if (!stored) {
+        *error = QStringLiteral("cannot write the user to the database");
         return false;
     }
     return true;
@@ -169,15 +100,25 @@ bool UserStore::setPassword(const QString& name, const QByteArray& password, QSt
 
 bool UserStore::removeUser(const QString& name)
 {
-    reloadUsersIfChanged();
-    if (!m_users.remove(name))
-        return false;
-    return saveUsers();
+    bool found = false;
+    return m_db.transaction([&] {
+        QSqlQuery q;
+        if (!m_db.run(&q, QStringLiteral("DELETE FROM users WHERE name = ?"), {name}))
+            return false;
+        found = q.numRowsAffected() > 0;
+        // Its sessions end with it; a user added again under that name starts afresh.
+        return m_db.run(&q, QStringLiteral("DELETE FROM sessions WHERE user_name = ?"), {name});
+    }) && found;
 }
 
 QStringList UserStore::userNames() const
 {
-    QStringList names = m_users.keys();
+    QStringList names;
+    QSqlQuery q;
+    if (m_db.run(&q, QStringLiteral("SELECT name FROM users")))
+        while (q.next())
+            names.append(q.value(0).toString());
+    // Sorted here, not by the database's collation, so every database lists alike.
     names.sort();
     return names;
 }
@@ -191,14 +132,13 @@ UserStore::LoginAttempt UserStore::prepareLogin(const QByteArray& body)
     if (!body.startsWith(kName) || first < 0)
         return attempt;
     attempt.wellFormed = true;
-    reloadUsersIfChanged();
     // A handful of splits at most: a body with many "&pass=" is not worth hashing for.
     for (qsizetype at = first; at >= 0 && attempt.candidates.size() < 4; at = body.indexOf(kPass, at + 1)) {
         const QString name = QString::fromUtf8(body.mid(kName.size(), at - kName.size()));
-        const auto it = m_users.constFind(name);
-        if (it == m_users.cend())
+        Account a;
+        if (!isValidName(name) || !account(name, &a))
             continue;
-        attempt.candidates.append(Candidate{name, body.mid(at + kPass.size()), it->salt, it->iterations, it->hash});
+        attempt.candidates.append(Candidate{name, body.mid(at + kPass.size()), a.salt, a.iterations, a.hash});
     }
     if (attempt.candidates.isEmpty()) {
         const QString name = QString::fromUtf8(body.mid(kName.size(), first - kName.size()));
@@ -234,42 +174,50 @@ QByteArray UserStore::finishLogin(const LoginAttempt& attempt, const LoginVerdic
     if (verdict.matched < 0 || verdict.matched >= attempt.candidates.size())
         return {};
     const Candidate& c = attempt.candidates.at(verdict.matched);
-    reloadUsersIfChanged();
-    // The password may have been changed, or the user removed, while the hash ran.
-    const auto account = m_users.find(c.name);
-    if (account == m_users.end() || account->salt != c.salt || account->hash != c.hash)
-        return {};
     const QString user = c.name;
+    const QString salt = QString::fromLatin1(c.salt.toHex());
+    const QString hash = QString::fromLatin1(c.hash.toHex());
+    QSqlQuery q;
     if (!verdict.upgradedHash.isEmpty()) {
-        // Same salt: the password is unchanged, so its sessions stay valid.
-        account->iterations = kIterations;
-        account->hash = verdict.upgradedHash;
-        if (!saveUsers())
-            loadUsers(); // the old hash still logs in; the upgrade waits for the next login
+        // Same salt: the password is unchanged, so its sessions stay valid. When this fails the old
+        // hash still logs in, and the upgrade waits for the next login.
+        m_db.transaction([&] {
+            return m_db.run(&q,
+                            QStringLiteral("UPDATE users SET iterations = ?, hash = ? WHERE name = ? AND salt = ? "
+                                           "AND hash = ?"),
+                            {kIterations, QString::fromLatin1(verdict.upgradedHash.toHex()), user, salt, hash});
+        });
     }
 
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    // Drop expired sessions and the user's oldest beyond the limit.
-    QList<QPair<qint64, QByteArray>> own;
-    for (auto it = m_sessions.begin(); it != m_sessions.end();) {
-        if (now - it->issued >= kSessionLifetimeSeconds) {
-            it = m_sessions.erase(it);
-            continue;
-        }
-        if (it->user == user)
-            own.append({it->issued, it.key()});
-        ++it;
-    }
-    std::sort(own.begin(), own.end());
-    for (qsizetype i = 0; i + kMaxSessionsPerUser - 1 < own.size(); ++i)
-        m_sessions.remove(own.at(i).second);
-
     const QByteArray token = randomBytes(32).toHex();
-    m_sessions.insert(tokenHash(token), Session{user, now, c.salt});
-    if (!saveSessions()) {
-        // Back to what the file still holds: the token not handed out must not be valid either.
-        loadSessions();
-        *storeFailed = true;
+    bool accountChanged = false;
+    const bool stored = m_db.transaction([&] {
+        // The password may have been changed, or the user removed, while the hash ran.
+        if (!m_db.run(&q, QStringLiteral("SELECT salt FROM users WHERE name = ?"), {user}))
+            return false;
+        accountChanged = !q.next() || q.value(0).toString() != salt;
+        if (accountChanged)
+            return false;
+        // Drop expired sessions and the user's oldest beyond the limit.
+        if (!m_db.run(&q, QStringLiteral("DELETE FROM sessions WHERE issued <= ?"), {now - kSessionLifetimeSeconds}) ||
+            !m_db.run(&q, QStringLiteral("SELECT token_hash FROM sessions WHERE user_name = ? ORDER BY issued DESC"),
+                      {user}))
+            return false;
+        QStringList older;
+        for (int kept = 0; q.next();)
+            if (++kept >= kMaxSessionsPerUser)
+                older.append(q.value(0).toString());
+        for (const QString& old : older)
+            if (!m_db.run(&q, QStringLiteral("DELETE FROM sessions WHERE token_hash = ?"), {old}))
+                return false;
+        return m_db.run(
+            &q, QStringLiteral("INSERT INTO sessions (token_hash, user_name, issued, salt) VALUES (?, ?, ?, ?)"),
+            {QString::fromLatin1(tokenHash(token)), user, now, salt});
+    });
+    if (!stored) {
+        // A failed write is not a wrong password: the token was not handed out, and is not valid.
+        *storeFailed = !accountChanged;
         return {};
     }
     return token;
@@ -279,85 +227,25 @@ QString UserStore::userForToken(const QByteArray& token)
 {
     if (token.isEmpty())
         return {};
-    reloadUsersIfChanged();
-    const auto it = m_sessions.constFind(tokenHash(token));
-    if (it == m_sessions.cend() || QDateTime::currentSecsSinceEpoch() - it->issued >= kSessionLifetimeSeconds)
-        return {};
     // The user must still exist with the password the session was opened with.
-    const auto account = m_users.constFind(it->user);
-    if (account == m_users.cend() || account->salt != it->salt)
+    QSqlQuery q;
+    if (!m_db.run(
+            &q,
+            QStringLiteral("SELECT s.user_name FROM sessions s JOIN users u ON u.name = s.user_name AND "
+                           "u.salt = s.salt WHERE s.token_hash = ? AND s.issued > ?"),
+            {QString::fromLatin1(tokenHash(token)), QDateTime::currentSecsSinceEpoch() - kSessionLifetimeSeconds}) ||
+        !q.next())
         return {};
-    return it->user;
+    return q.value(0).toString();
 }
 
 void UserStore::endSession(const QByteArray& token)
 {
-    if (!token.isEmpty() && m_sessions.remove(tokenHash(token)) > 0)
-        saveSessions();
-}
-
-LoginThrottle::LoginThrottle()
-{
-    m_clock.start();
-}
-
-bool LoginThrottle::isLocked(const QHash<QString, Record>& records, const QString& key, qint64 now) const
-{
-    const auto it = records.constFind(key);
-    return it != records.cend() && it->lockedUntil > now;
-}
-
-LoginThrottle::State LoginThrottle::state(const QString& name, const QString& address)
-{
-    const qint64 now = m_clock.elapsed();
-    if (isLocked(m_addresses, address, now))
-        return State::AddressLocked;
-    if (isLocked(m_names, name.left(UserStore::kMaxNameLength + 1), now))
-        return State::NameLocked;
-    return State::Open;
-}
-
-int LoginThrottle::count(QHash<QString, Record>* records, const QString& key, int limit, qint64 lockMs, qint64 now)
-{
-    Record& r = (*records)[key];
-    while (!r.failures.isEmpty() && now - r.failures.first() >= kWindowMs)
-        r.failures.removeFirst();
-    r.failures.append(now);
-    const int n = int(r.failures.size());
-    if (n >= limit) {
-        r.lockedUntil = now + lockMs;
-        r.failures.clear();
-    }
-    return n;
-}
-
-int LoginThrottle::failed(const QString& name, const QString& address)
-{
-    const qint64 now = m_clock.elapsed();
-    prune(now);
-    // Names longer than any user's are cut: they all fail alike, and need not be kept whole.
-    const int forName = count(&m_names, name.left(UserStore::kMaxNameLength + 1), kMaxFailuresPerName, kLockMs, now);
-    count(&m_addresses, address, kMaxFailuresPerAddress, kLockMs, now);
-    return std::min(kMaxDelayMs, kDelayStepMs * (forName - 1));
-}
-
-void LoginThrottle::succeeded(const QString& name)
-{
-    // The address keeps its count: its own good logins must not clear the guesses at other names.
-    m_names.remove(name);
-}
-
-void LoginThrottle::prune(qint64 now)
-{
-    // Failures come no faster than the hashing allows, so this stays small; drop what is over.
-    constexpr qsizetype kPruneAbove = 4096;
-    for (QHash<QString, Record>* records : {&m_names, &m_addresses}) {
-        if (records->size() <= kPruneAbove)
-            continue;
-        for (auto it = records->begin(); it != records->end();) {
-            const bool stale =
-                it->lockedUntil <= now && (it->failures.isEmpty() || now - it->failures.last() >= kWindowMs);
-            it = stale ? records->erase(it) : std::next(it);
-        }
-    }
+    if (token.isEmpty())
+        return;
+    m_db.transaction([&] {
+        QSqlQuery q;
+        return m_db.run(&q, QStringLiteral("DELETE FROM sessions WHERE token_hash = ?"),
+                        {QString::fromLatin1(tokenHash(token))});
+    });
 }

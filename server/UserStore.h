@@ -1,26 +1,25 @@
-// The share server's accounts and login sessions, in two small files of its data folder:
+// The share server's accounts and login sessions, in its database (Database.h):
 //
-//   users     one line per user: NAME TAB SALT(hex) TAB ITERATIONS TAB PBKDF2-HMAC-SHA256(hex)
-//   sessions  one line per login: SHA-256 OF THE TOKEN(hex) TAB NAME TAB ISSUED(seconds since 1970)
-//             TAB THE SALT(hex) THE PASSWORD HAD THEN
+//   users     NAME, SALT(hex), ITERATIONS, PBKDF2-HMAC-SHA256(hex)
+//   sessions  SHA-256 OF THE TOKEN(hex), NAME, ISSUED(seconds since 1970), THE SALT(hex) THE PASSWORD
+//             HAD THEN
 //
-// Only hashes are kept: neither file can be turned back into a password or a token. Both are written
-// whole through a temporary file and readable by the server's user alone. The users file is read again
-// when it changes, so users added or removed while the server runs count at once; a new password has
-// a new salt, which ends the sessions of the old one.
+// Only hashes are kept: nothing there can be turned back into a password or a token. Nothing is held
+// in memory between requests, so users added or removed while the server runs, by its own commands or
+// by another server on the same database, count at once; a new password has a new salt, which ends
+// the sessions of the old one.
 //
 // A login is split in three so that the slow part, the hashing, runs on a worker thread while the server
-// keeps answering: prepareLogin and finishLogin read and write the files on the server's thread,
-// checkLogin only hashes and may run anywhere.
+// keeps answering: prepareLogin and finishLogin use the database on the server's thread, checkLogin
+// only hashes and may run anywhere.
 #pragma once
 
 #include <QByteArray>
-#include <QDateTime>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+class Database;
 
 class UserStore
 {
@@ -33,13 +32,13 @@ public:
     static constexpr qint64 kSessionLifetimeSeconds = qint64(90) * 24 * 3600;
     static constexpr int kMaxSessionsPerUser = 20;
 
-    explicit UserStore(const QDir& dataDir);
+    explicit UserStore(Database& db);
 
     // A name is 1 to 64 characters with no control characters (tabs and line breaks included).
     static bool isValidName(const QString& name);
 
     // Adds the user or replaces the password. False (with *error) for an invalid name, a password
-    // shorter than kMinPasswordLength characters, or when the file cannot be written.
+    // shorter than kMinPasswordLength characters, or when the database cannot be written.
     bool setPassword(const QString& name, const QByteArray& password, QString* error);
     bool removeUser(const QString& name);
     QStringList userNames() const;
@@ -88,58 +87,7 @@ private:
         int iterations = kIterations;
         QByteArray hash;
     };
-    struct Session
-    {
-        QString user;
-        qint64 issued = 0;
-        QByteArray salt;
-    };
+    bool account(const QString& name, Account* a) const;
 
-    void reloadUsersIfChanged();
-    void loadUsers();
-    void loadSessions();
-    bool saveUsers() const;
-    bool saveSessions() const;
-
-    QDir m_dir;
-    QDateTime m_usersStamp;
-    QHash<QString, Account> m_users;
-    QHash<QByteArray, Session> m_sessions; // by the token's hash
-};
-
-// Failed logins counted per name and per address, in memory (a restart forgets them). Each failure
-// holds the answer back a little longer; enough of them within kWindowMs refuse every login for that
-// name, or from that address, for kLockMs, even with the right password. Refused logins are not hashed.
-class LoginThrottle
-{
-public:
-    static constexpr int kMaxFailuresPerName = 5;
-    static constexpr int kMaxFailuresPerAddress = 20;
-    static constexpr qint64 kWindowMs = qint64(15) * 60 * 1000;
-    static constexpr qint64 kLockMs = qint64(15) * 60 * 1000;
-    // The answer to the n-th failure for a name within the window waits (n - 1) steps, at most the cap.
-    static constexpr int kDelayStepMs = 200;
-    static constexpr int kMaxDelayMs = 2000;
-
-    enum class State { Open, NameLocked, AddressLocked };
-
-    LoginThrottle();
-    State state(const QString& name, const QString& address);
-    // Counts a failure; how long to hold the answer back, in milliseconds.
-    int failed(const QString& name, const QString& address);
-    void succeeded(const QString& name);
-
-private:
-    struct Record
-    {
-        QList<qint64> failures; // within the window, oldest first
-        qint64 lockedUntil = 0;
-    };
-    bool isLocked(const QHash<QString, Record>& records, const QString& key, qint64 now) const;
-    static int count(QHash<QString, Record>* records, const QString& key, int limit, qint64 lockMs, qint64 now);
-    void prune(qint64 now);
-
-    QElapsedTimer m_clock;
-    QHash<QString, Record> m_names;
-    QHash<QString, Record> m_addresses;
+    Database& m_db;
 };

@@ -2,8 +2,8 @@
 // that "Compartir" in Quorvane Author works on its network. See the README for its use.
 #include "ConnectionGuard.h"
 #include "Limits.h"
+#include "OperatorCommands.h"
 #include "ShareServer.h"
-#include "SecretInput.h"
 #include "UserStore.h"
 
 #include <QCommandLineParser>
@@ -26,9 +26,12 @@ const char kUsage[] =
     "                              [--max-connections N] [--max-per-address N] [--idle-timeout S]\n"
     "                              [--header-timeout S] [--body-grace S] [--min-body-rate BYTES]\n"
     "                              [--public-list] [--max-scenes-per-user N] [--max-bytes-per-user BYTES]\n"
-    "  quorvane-share-server add-user --data DIR NAME [--password-file FILE]\n"
-    "  quorvane-share-server remove-user --data DIR NAME\n"
-    "  quorvane-share-server users --data DIR\n"
+    "                              [--database URL]\n"
+    "  quorvane-share-server add-user --data DIR [--database URL] NAME [--password-file FILE]\n"
+    "  quorvane-share-server remove-user --data DIR [--database URL] NAME\n"
+    "  quorvane-share-server users --data DIR [--database URL]\n"
+    "  quorvane-share-server scenes --data DIR [--database URL] [USER]\n"
+    "  quorvane-share-server remove-scene --data DIR [--database URL] ID\n"
     "\n"
     "serve        answers the programs' login, upload and version requests and serves a page per\n"
     "             shared scene. Listens on 127.0.0.1 (this machine only) unless --listen names another\n"
@@ -52,7 +55,13 @@ const char kUsage[] =
     "add-user     adds a user or sets a new password (at least %8 characters), read from the first line\n"
     "             of FILE or else from standard input.\n"
     "remove-user  removes a user; users lists them.\n"
-    "Everything is kept in DIR: the users, the login sessions and the shared scenes.\n";
+    "scenes       lists the shared scenes, newest first, or USER's: id, owner, size in bytes and name,\n"
+    "             separated by tabs; remove-scene removes one (its page and file) by its id.\n"
+    "The users, the login sessions and the scenes' records are kept in a database: by default the\n"
+    "SQLite file DIR/share.sqlite; --database postgresql://USER:PASSWORD@HOST:PORT/NAME (or ?host=\n"
+    "a socket folder) uses a PostgreSQL database that several servers can share, each with the same\n"
+    "DIR (a shared folder) for the scenes' files. On its first start a server imports the users,\n"
+    "sessions and scenes/*.json files of an older server in DIR and renames them *.migrated.\n";
 
 // The usage with the default upload limit, which Quorvane Author keeps to as well.
 QByteArray usage()
@@ -115,12 +124,13 @@ int main(int argc, char* argv[])
     const QCommandLineOption maxBytesPerUser(QStringLiteral("max-bytes-per-user"), QStringLiteral("bytes"),
                                              QStringLiteral("BYTES"),
                                              QString::number(ShareServerSettings().maxBytesPerUser));
+    const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("url"), QStringLiteral("URL"));
     const QCommandLineOption passwordFile(QStringLiteral("password-file"), QStringLiteral("file"),
                                           QStringLiteral("FILE"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("help"));
     parser.addOptions({data, listen, port, release, maxUpload, publicUrl, downloadUrl, maxConnections, maxPerAddress,
                        idleTimeout, headerTimeout, bodyGrace, minBodyRate, publicList, maxScenesPerUser,
-                       maxBytesPerUser, passwordFile, help});
+                       maxBytesPerUser, database, passwordFile, help});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
     const QStringList args = parser.positionalArguments();
@@ -140,27 +150,14 @@ int main(int argc, char* argv[])
         return fail(QStringLiteral("cannot make the data folder %1").arg(dir.path()));
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    if (command == QLatin1String("add-user") || command == QLatin1String("remove-user")) {
-        if (args.size() != 2)
-            return fail(QStringLiteral("%1 takes one user name").arg(command));
-        UserStore users(dir);
-        if (command == QLatin1String("remove-user"))
-            return users.removeUser(args.at(1)) ? 0 : fail(QStringLiteral("no user %1").arg(args.at(1)));
-        QString error;
-        if (!users.setPassword(args.at(1), quorvane::readSecret(parser.value(passwordFile)).toUtf8(), &error))
-            return fail(error);
-        return 0;
-    }
-    if (command == QLatin1String("users")) {
-        for (const QString& name : UserStore(dir).userNames())
-            std::printf("%s\n", name.toUtf8().constData());
-        return 0;
-    }
+    if (isOperatorCommand(command))
+        return runOperatorCommand({args, dir, parser.value(database), parser.value(passwordFile)});
     if (command != QLatin1String("serve"))
         return fail(QStringLiteral("unknown command '%1' (try --help)").arg(command));
 
     ShareServerSettings settings;
     settings.dataDir = dir;
+    settings.databaseUrl = parser.value(database);
     bool ok = false;
     settings.release = parser.value(release).toInt(&ok);
     if (!ok)

@@ -80,11 +80,14 @@ public:
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path));
     }
     // Inside a folder of its own, so a test can check that nothing is written beside it.
-    QString dataDir() const { return m_root.filePath(QStringLiteral("data")); }
+    QString dataDir() const { return m_dataDir.isEmpty() ? m_root.filePath(QStringLiteral("data")) : m_dataDir; }
+    // Servers sharing one database share the scenes' folder too.
+    void shareDataDir(const QString& dir) { m_dataDir = dir; }
     QString rootDir() const { return m_root.path(); }
 
 private:
     QTemporaryDir m_root;
+    QString m_dataDir;
     QProcess m_process;
     quint16 m_port = 0;
     QByteArray m_err;
