@@ -34,6 +34,8 @@ inline Reply request(const QByteArray& method, const QUrl& url, const QByteArray
     QNetworkRequest rq(url);
     rq.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     rq.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Qt asks for the system's language by default; the pages answer in the one a test names, else Spanish.
+    rq.setRawHeader("Accept-Language", "*");
     for (const auto& [name, value] : headers)
         rq.setRawHeader(name, value);
     QNetworkReply* r = nam.sendCustomRequest(rq, method, body);

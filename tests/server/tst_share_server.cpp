@@ -282,7 +282,7 @@ private slots:
         QDirIterator it(m_server.dataDir(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                         QDirIterator::Subdirectories);
         static const QRegularExpression kept(
-            QStringLiteral("^(users|sessions|scenes|scenes/[0-9a-f]{32}\\.(scene|json))$"));
+            QStringLiteral("^(users|sessions|spool|share\\.sqlite.*|scenes|scenes/[0-9a-f]{32}\\.(scene|json))$"));
         while (it.hasNext()) {
             const QString rel = QDir(m_server.dataDir()).relativeFilePath(it.next());
             QVERIFY2(kept.match(rel).hasMatch(), qPrintable(rel));

@@ -227,7 +227,7 @@ private slots:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("loginText");
         QTest::addColumn<QString>("sceneText");
-        QTest::newRow("none") << QByteArray() << "es"
+        QTest::newRow("any") << QByteArray() << "es"
                               << "Iniciar sesión"
                               << "Descargar escena";
         QTest::newRow("English") << QByteArray("en-GB,en;q=0.9") << "en"
