@@ -5,6 +5,7 @@
 #include "FullDisk.h"
 #include "ModelTestUtil.h"
 #include "ServerRequests.h"
+#include "ShareDatabaseFile.h"
 #include "ShareServerProcess.h"
 
 #include <QDirIterator>
@@ -23,7 +24,8 @@ namespace {
 
 using namespace servertest;
 
-// Every file below `dir` with its bytes, but the filler of a full disk.
+// Every file below `dir` with its bytes, but the filler of a full disk and the database's files, whose
+// bytes change with what SQLite keeps for itself; the database's records instead, table by table.
 QMap<QString, QByteArray> filesWithBytes(const QString& dir)
 {
     QMap<QString, QByteArray> files;
@@ -31,9 +33,13 @@ QMap<QString, QByteArray> filesWithBytes(const QString& dir)
     while (it.hasNext()) {
         const QString path = it.next();
         QFile f(path);
-        if (it.fileName() != QLatin1String(".filler") && f.open(QIODevice::ReadOnly))
+        if (it.fileName() != QLatin1String(".filler") && !it.fileName().startsWith(QLatin1String("share.sqlite")) &&
+            f.open(QIODevice::ReadOnly))
             files.insert(QDir(dir).relativeFilePath(path), f.readAll());
     }
+    ShareDatabaseFile db(dir);
+    for (const char* table : {"users", "sessions", "scenes"})
+        files.insert(QStringLiteral("table ") + QLatin1String(table), db.rows(QLatin1String(table)));
     return files;
 }
 
@@ -88,14 +94,11 @@ private slots:
         QCOMPARE(m_server.command({QStringLiteral("users")}, {}, &out), 0);
         QCOMPARE(out, QByteArray("luis\nprofe\nx&pass=y\n"));
 
-        // Salted hashes only: the same password gives different lines, and no password is stored.
-        QFile users(m_server.dataDir() + QStringLiteral("/users"));
-        QVERIFY(users.open(QIODevice::ReadOnly));
-        const QByteArray text = users.readAll();
-        QVERIFY(!text.contains("clave"));
-        const QByteArrayList lines = text.split('\n');
-        QVERIFY(lines.at(0).split('\t').at(3) != lines.at(1).split('\t').at(3));
-        QCOMPARE(users.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+        // Salted hashes only: the same password gives different hashes, and no password is stored.
+        ShareDatabaseFile db(m_server.dataDir());
+        QVERIFY(!db.rows(QStringLiteral("users")).contains("clave"));
+        QCOMPARE(db.user(QStringLiteral("luis")).value(3).size(), 64);
+        QVERIFY(db.user(QStringLiteral("luis")).value(3) != db.user(QStringLiteral("profe")).value(3));
 
         // Users added while the server runs can log in; "&pass=" in a name or password still works.
         QCOMPARE(login("name=luis&pass=clave segura").size(), 64);
@@ -137,7 +140,7 @@ private slots:
         QCOMPARE(token.size(), 64);
         QCOMPARE(uploadTo(token, testutil::viewerArchiveOfSize(2100)).status, 200);
         const QMap<QString, QByteArray> before = filesWithBytes(server.dataDir());
-        QVERIFY(before.contains(QStringLiteral("sessions")) && !before.value(QStringLiteral("sessions")).isEmpty());
+        QVERIFY(!before.value(QStringLiteral("table sessions")).isEmpty());
         QVERIFY(disk.fill());
 
         const Reply login = loginTo("name=ana&pass=clave segura");

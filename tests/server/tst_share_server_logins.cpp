@@ -2,6 +2,7 @@
 // unknown name takes as long as a known one, hashing leaves the server free for other requests, old
 // hashes still log in and are made stronger, and add-user wants a password of some length.
 #include "ArchiveBytes.h"
+#include "ShareDatabaseFile.h"
 #include "ShareServerProcess.h"
 
 #include <QCryptographicHash>
@@ -81,13 +82,7 @@ double median(QList<qint64> v)
 
 QByteArrayList usersLine(const QString& dataDir, const QByteArray& name)
 {
-    QFile f(dataDir + QStringLiteral("/users"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(name + '\t'))
-            return line.split('\t');
-    return {};
+    return ShareDatabaseFile(dataDir).user(QString::fromUtf8(name));
 }
 
 } // namespace
@@ -219,11 +214,10 @@ private slots:
         const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
         const QByteArray old =
             QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, "vieja clave", salt, 50000, 32);
-        {
-            QFile users(server.dataDir() + QStringLiteral("/users"));
-            QVERIFY(users.open(QIODevice::Append));
-            users.write("veterano\t" + salt.toHex() + "\t50000\t" + old.toHex() + '\n');
-        }
+        QVERIFY(ShareDatabaseFile(server.dataDir())
+                    .execute(QStringLiteral("INSERT INTO users (name, salt, iterations, hash) VALUES (?, ?, 50000, ?)"),
+                             {QStringLiteral("veterano"), QString::fromLatin1(salt.toHex()),
+                              QString::fromLatin1(old.toHex())}));
         QVERIFY(server.start());
         const QUrl url = server.url(QStringLiteral("/ws/login.php"));
         QCOMPARE(status(request("POST", url, "name=veterano&pass=vieja clavE").body), QStringLiteral("FAIL"));
