@@ -3,7 +3,7 @@
 #include "HttpPost.h"
 #include "OnlineConfig.h"
 #include "PlatformPaths.h"
-#include "ServiceReply.h"
+#include "ServiceAnswer.h"
 #include "UploadBody.h"
 
 #include <QCoreApplication>
@@ -16,8 +16,8 @@
 namespace {
 
 constexpr char kTokenKey[] = "dotcom/token";
-constexpr char kAlwaysLoginKey[] = "dotcom/alwaysLogin";
 constexpr char kUserKey[] = "dotcom/user";
+constexpr char kTokenServiceKey[] = "dotcom/tokenService";
 
 // An upload may take as long as a slow line (256 kbit/s) needs for it, and a little more.
 int uploadTimeoutMs(qint64 bodyBytes)
@@ -37,6 +37,25 @@ bool reportIfNotConfigured(const QUrl& service)
     return true;
 }
 
+// One service address, however it was written: "HTTP://Host/" and "http://host:80" are the same one.
+QString serviceKey(const QUrl& service)
+{
+    QString path = service.path();
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    const int port = service.port(service.scheme().toLower() == QLatin1String("https") ? 443 : 80);
+    return QStringLiteral("%1://%2:%3%4").arg(service.scheme().toLower(), service.host().toLower()).arg(port).arg(path);
+}
+
+quorvane::HttpPost formPost(const QUrl& url, const QByteArray& body)
+{
+    quorvane::HttpPost request;
+    request.url = url;
+    request.body = body;
+    request.timeoutMs = QuorvaneDotCom::kRequestTimeoutMs;
+    return request;
+}
+
 } // namespace
 
 QuorvaneDotCom& QuorvaneDotCom::instance()
@@ -46,30 +65,24 @@ QuorvaneDotCom& QuorvaneDotCom::instance()
     return single;
 }
 
-QuorvaneDotCom::QuorvaneDotCom()
+QuorvaneDotCom::QuorvaneDotCom() = default;
+
+QuorvaneDotCom::~QuorvaneDotCom() = default;
+
+QuorvaneDotCom::StoredLogin QuorvaneDotCom::storedLogin() const
 {
     const auto settings = quorvane::machineSettings();
-    m_token = settings->value(QLatin1String(kTokenKey)).toByteArray();
-    m_alwaysLogin = settings->value(QLatin1String(kAlwaysLoginKey), true).toBool();
-    m_user = settings->value(QLatin1String(kUserKey)).toString();
+    return {settings->value(QLatin1String(kTokenKey)).toByteArray(),
+            settings->value(QLatin1String(kUserKey)).toString(),
+            settings->value(QLatin1String(kTokenServiceKey)).toString()};
 }
 
-QuorvaneDotCom::~QuorvaneDotCom()
+void QuorvaneDotCom::storeLogin(const StoredLogin& login)
 {
-    // Every change was saved when it happened; writing the values read at start back now could undo
-    // a login made meanwhile by the other program or the command-line tool.
-    if (m_unsaved)
-        save();
-}
-
-void QuorvaneDotCom::save()
-{
-    QMutexLocker lock(&m_mutex);
-    m_unsaved = false;
     const auto settings = quorvane::machineSettings();
-    settings->setValue(QLatin1String(kTokenKey), m_token);
-    settings->setValue(QLatin1String(kAlwaysLoginKey), m_alwaysLogin);
-    settings->setValue(QLatin1String(kUserKey), m_user);
+    settings->setValue(QLatin1String(kTokenKey), login.token);
+    settings->setValue(QLatin1String(kUserKey), login.user);
+    settings->setValue(QLatin1String(kTokenServiceKey), login.service);
     settings->sync();
 }
 
@@ -111,83 +124,109 @@ QString QuorvaneDotCom::notConfiguredMessage()
 QString QuorvaneDotCom::user() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_user;
+    return storedLogin().user;
 }
 
 QByteArray QuorvaneDotCom::token() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_token;
+    const StoredLogin login = storedLogin();
+    const QUrl service = serviceUrl();
+    // A token is the service's answer to one login there: another address never gets it.
+    if (service.isEmpty() || login.service != serviceKey(service))
+        return {};
+    return login.token;
+}
+
+bool QuorvaneDotCom::hasSession() const
+{
+    return !token().isEmpty();
+}
+
+void QuorvaneDotCom::dropSession(const QByteArray& token)
+{
+    QMutexLocker lock(&m_mutex);
+    StoredLogin login = storedLogin();
+    // Another program may have logged in since this token was sent: that login stays.
+    if (login.token.isEmpty() || login.token != token)
+        return;
+    login.token.clear();
+    storeLogin(login);
 }
 
 QString QuorvaneDotCom::post(const QUrl& url, const QByteArray& body, int timeoutMs)
 {
-    quorvane::HttpPost request;
-    request.url = url;
-    request.body = body;
+    quorvane::HttpPost request = formPost(url, body);
     request.timeoutMs = timeoutMs;
     return QString::fromUtf8(quorvane::postAndWait(request).body);
 }
 
-bool QuorvaneDotCom::login(const QString& user, const QString& password, int* code)
+quorvane::ServiceAnswer QuorvaneDotCom::logIn(const QString& user, const QString& password)
 {
-    auto fail = [&](int c) {
-        if (code)
-            *code = c;
-        {
-            QMutexLocker lock(&m_mutex);
-            m_token.clear();
-            m_unsaved = true;
-        }
-        save();
-        return false;
-    };
     const QUrl service = serviceUrl();
-    if (reportIfNotConfigured(service))
-        return fail(NotConfigured);
-
-    // As typed: a name or password with "&" or "=" goes into the body unchanged.
-    const QByteArray body = QStringLiteral("name=%1&pass=%2").arg(user, password).toUtf8();
-    const QString text = post(quorvane::serviceEndpoint(service, QStringLiteral("/ws/login.php")), body);
-    if (text.isEmpty())
-        return fail(NoReply);
-
-    const quorvane::ServiceReply reply = quorvane::parseServiceReply(text.toUtf8(), QStringLiteral("id"));
-    if (reply.status != QLatin1String("OK"))
-        return fail(reply.status == QLatin1String("FAIL") ? WrongCredentials : NoReply);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_token = reply.child.toLatin1();
-        m_user = user;
-        m_unsaved = true;
+    quorvane::ServiceAnswer answer;
+    if (!reportIfNotConfigured(service)) {
+        // As typed: a name or password with "&" or "=" goes into the body unchanged.
+        const QByteArray body = QStringLiteral("name=%1&pass=%2").arg(user, password).toUtf8();
+        answer = quorvane::readServiceAnswer(
+            quorvane::postAndWait(formPost(quorvane::serviceEndpoint(service, QStringLiteral("/ws/login.php")), body)),
+            QStringLiteral("id"));
     }
-    save(); // at once: a login is not lost if the program does not end normally
-    return true;
+    QMutexLocker lock(&m_mutex);
+    StoredLogin login = storedLogin();
+    if (answer.accepted() && !answer.message.isEmpty()) {
+        login = {answer.message.toLatin1(), user, serviceKey(service)};
+    } else {
+        if (answer.accepted()) // an OK without a token is no login
+            answer.outcome = quorvane::ServiceAnswer::Outcome::NoAnswer;
+        login.token.clear();
+    }
+    // At once: a login is not lost if the program does not end normally.
+    storeLogin(login);
+    return answer;
 }
 
-bool QuorvaneDotCom::upload(const QString& path, QString* message, quorvane::UploadProgress* progress)
+bool QuorvaneDotCom::login(const QString& user, const QString& password, int* code)
 {
-    if (message)
-        message->clear();
+    using Outcome = quorvane::ServiceAnswer::Outcome;
+    const quorvane::ServiceAnswer answer = logIn(user, password);
+    if (answer.accepted())
+        return true;
+    int c = NoReply;
+    if (answer.outcome == Outcome::NotSent)
+        c = NotConfigured;
+    else if (answer.outcome == Outcome::Busy)
+        c = Busy;
+    else if (answer.outcome == Outcome::Refused && answer.httpStatus >= 200 && answer.httpStatus < 300)
+        c = WrongCredentials;
+    if (code)
+        *code = c;
+    return false;
+}
+
+quorvane::ServiceAnswer QuorvaneDotCom::upload(const QString& path, const QString& sharedName,
+                                               quorvane::UploadProgress* progress)
+{
+    quorvane::ServiceAnswer notSent;
     const QUrl service = serviceUrl();
     if (reportIfNotConfigured(service))
-        return false;
+        return notSent;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return notSent;
 
-    const QString fileName = QFileInfo(path).fileName();
-    QByteArray body = quorvane::uploadBodyHead(token(), fileName);
+    const QByteArray sentToken = token();
+    QByteArray body = quorvane::uploadBodyHead(sentToken, sharedName);
     const QByteArray tail = quorvane::uploadBodyTail();
     const qint64 headSize = body.size();
     const qint64 fileSize = file.size();
     if (headSize + fileSize + tail.size() > std::numeric_limits<int>::max() / 2)
-        return false;
+        return notSent;
     // One buffer for the whole body: the file is read straight into it.
     body.reserve(headSize + fileSize + tail.size());
     body.resize(headSize + fileSize);
     if (file.read(body.data() + headSize, fileSize) != fileSize)
-        return false;
+        return notSent;
     body += tail;
 
     quorvane::HttpPost request;
@@ -198,17 +237,38 @@ bool QuorvaneDotCom::upload(const QString& path, QString* message, quorvane::Upl
     if (progress) {
         request.cancelled = [progress] { return progress->cancelRequested(); };
         request.progress = [progress](qint64 sent, qint64 total) { progress->progressed(sent, total); };
-        progress->started(fileName, body.size());
+        progress->started(sharedName, body.size());
     }
     body.clear(); // the request holds the only copy
     const quorvane::HttpResult result = quorvane::postAndWait(request);
     if (progress)
         progress->finished();
 
-    const quorvane::ServiceReply reply = quorvane::parseServiceReply(result.body, QStringLiteral("message"));
+    const quorvane::ServiceAnswer answer = quorvane::readServiceAnswer(result, QStringLiteral("message"));
+    // The service no longer knows this login: the user is logged out everywhere until the next one.
+    if (answer.outcome == quorvane::ServiceAnswer::Outcome::Forbidden)
+        dropSession(sentToken);
+    return answer;
+}
+
+bool QuorvaneDotCom::upload(const QString& path, QString* message, quorvane::UploadProgress* progress)
+{
+    const quorvane::ServiceAnswer answer = upload(path, QFileInfo(path).fileName(), progress);
     if (message)
-        *message = reply.child;
-    return reply.status == QLatin1String("OK");
+        *message = answer.message;
+    return answer.accepted();
+}
+
+quorvane::ServiceAnswer QuorvaneDotCom::deleteScene(const QString& sceneId)
+{
+    const QUrl service = serviceUrl();
+    if (reportIfNotConfigured(service))
+        return {};
+    const QByteArray sentToken = token();
+    const QByteArray body = "id=" + sentToken.toPercentEncoding() + "&scene=" + sceneId.toUtf8().toPercentEncoding();
+    return quorvane::readServiceAnswer(
+        quorvane::postAndWait(formPost(quorvane::serviceEndpoint(service, QStringLiteral("/ws/delete.php")), body)),
+        QStringLiteral("message"));
 }
 
 int QuorvaneDotCom::versionCheck(int* code)

@@ -11,13 +11,22 @@ QByteArray delimiter()
 
 } // namespace
 
+QString uploadFileName(const QString& fileName)
+{
+    QString name = fileName;
+    for (QChar& c : name) {
+        // Quotes and backslashes would end or escape the quoted value, line ends the header; folder
+        // separators do not belong in a file's name.
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\') || c == QLatin1Char('/') || c.unicode() < 0x20 ||
+            c.unicode() == 0x7f)
+            c = QLatin1Char('_');
+    }
+    return name;
+}
+
 QByteArray uploadBodyHead(const QByteArray& token, const QString& fileName)
 {
-    QByteArray name = fileName.toUtf8();
-    for (char& c : name) {
-        if (c == '"' || c == '\r' || c == '\n')
-            c = '_';
-    }
+    const QByteArray name = uploadFileName(fileName).toUtf8();
     QByteArray head;
     head += delimiter();
     head += "Content-Disposition: form-data; name=\"action\"\r\n\r\n";

@@ -24,9 +24,11 @@ namespace quorvane {
 
 inline constexpr char kUploadBoundary[] = "PineTreeGlow";
 
-// Everything before the file content. `fileName` is the file's name without folder; it is written as
-// UTF-8, with any double quote, carriage return or line feed replaced by "_" so that it cannot end
-// the header early.
+// The name as it goes into the header: any double quote, backslash, slash or control character
+// (carriage return, line feed...) replaced by "_", so that it cannot end or bend the header.
+QString uploadFileName(const QString& fileName);
+// Everything before the file content. `fileName` is the name the scene is shared under (the file's
+// own name or another); it is written as UTF-8 after uploadFileName().
 QByteArray uploadBodyHead(const QByteArray& token, const QString& fileName);
 // Everything after the file content.
 QByteArray uploadBodyTail();

@@ -1,11 +1,14 @@
 // A plain TCP listener on 127.0.0.1 that records every request byte for byte and answers with a fixed
 // HTTP reply, or never answers. A request is complete when its headers and Content-Length bytes of
-// body are in, or when the client closes the connection.
+// body are in, or when the client closes the connection. Answering early, it replies as soon as the
+// headers are in and closes while the client may still be sending (which the client sees as a reset),
+// as a server refusing an upload by its headers does.
 #pragma once
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -30,10 +33,22 @@ public:
     // The reply to every request: status 200 with this body. Never called: no reply at all.
     void replyWith(const QByteArray& body)
     {
-        m_reply = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + QByteArray::number(body.size()) +
-                  "\r\nConnection: close\r\n\r\n" + body;
+        m_replies = {{"HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+                          QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body,
+                      false}};
     }
-    void neverReply() { m_reply.clear(); }
+    // Any status line ("413 Payload Too Large"), extra header lines (each ending in CRLF) and body;
+    // early: as soon as the request's headers are in.
+    void replyWith(const QByteArray& status, const QByteArray& headers, const QByteArray& body, bool early = false)
+    {
+        m_replies = {reply(status, headers, body, early)};
+    }
+    // After the replies set so far have answered one request each, this one answers the rest.
+    void thenReplyWith(const QByteArray& status, const QByteArray& headers, const QByteArray& body, bool early = false)
+    {
+        m_replies.append(reply(status, headers, body, early));
+    }
+    void neverReply() { m_replies.clear(); }
 
     const QList<QByteArray>& requests() const { return m_requests; }
     int connections() const { return m_connections; }
@@ -73,12 +88,13 @@ private:
         });
         QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer, done] {
             *buffer += socket->readAll();
-            if (*done || !complete(*buffer))
+            const bool early = !m_replies.isEmpty() && m_replies.first().second;
+            if (*done || !(complete(*buffer) || (early && buffer->contains("\r\n\r\n"))))
                 return;
             *done = true;
             m_requests.append(*buffer);
-            if (!m_reply.isEmpty()) {
-                socket->write(m_reply);
+            if (!m_replies.isEmpty()) {
+                socket->write(m_replies.size() > 1 ? m_replies.takeFirst().first : m_replies.first().first);
                 socket->disconnectFromHost();
             }
         });
@@ -102,7 +118,15 @@ private:
     }
 
     QTcpServer m_server;
-    QByteArray m_reply;
+    static QPair<QByteArray, bool> reply(const QByteArray& status, const QByteArray& headers, const QByteArray& body,
+                                         bool early)
+    {
+        return {"HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " + QByteArray::number(body.size()) +
+                    "\r\nConnection: close\r\n\r\n" + body,
+                early};
+    }
+
+    QList<QPair<QByteArray, bool>> m_replies; // the reply and whether it goes as soon as the headers are in
     QList<QByteArray> m_requests;
     int m_connections = 0;
 };

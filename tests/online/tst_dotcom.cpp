@@ -4,9 +4,12 @@
 #include "ArchiveBytes.h"
 #include "QuorvaneDotCom.h"
 
+#include "HttpPost.h"
 #include "OnlineConfig.h"
 #include "PlatformPaths.h"
 #include "RawListener.h"
+#include "ServiceAnswer.h"
+#include "SharedSceneId.h"
 #include "ShareServerProcess.h"
 #include "TestFiles.h"
 #include "UploadProgress.h"
@@ -297,6 +300,7 @@ private slots:
         QVERIFY(progress.isStarted && progress.isFinished);
         QCOMPARE(progress.lastSent, progress.total);
         QVERIFY2(message.startsWith(m_server.url(QStringLiteral("/s/")).toString()), qPrintable(message));
+        QVERIFY(QuorvaneDotCom::instance().hasSession());
 
         int status = 0;
         const QString page = QString::fromUtf8(httpGet(QUrl(message), &status));
@@ -362,16 +366,7 @@ private slots:
         QVERIFY(!dotcom.upload(path, &message, nullptr));
         QCOMPARE(message, QStringLiteral("Demasiado grande"));
 
-        // The real server refuses a token it does not know.
         int code = 0;
-        RawListener issuer;
-        issuer.replyWith("<r status=\"OK\"><id>forged</id></r>");
-        useService(issuer.url());
-        QVERIFY(dotcom.login(QStringLiteral("x"), QStringLiteral("y"), &code));
-        useService(m_server.url());
-        QVERIFY(!dotcom.upload(path, &message, nullptr));
-        QVERIFY2(message.contains(QStringLiteral("sesión")), qPrintable(message));
-
         // No service: nothing is sent.
         qunsetenv(quorvane::kServiceUrlEnv);
         QVERIFY(!dotcom.isConfigured());
@@ -393,6 +388,245 @@ private slots:
         QVERIFY(!QuorvaneDotCom::instance().upload(path, &message, &progress));
         QVERIFY(message.isEmpty());
         QVERIFY(progress.isFinished);
+    }
+
+    // The service's reason arrives whatever the HTTP status, also when it answers by the headers and
+    // closes while the body is still going out.
+    void reasonWhateverTheStatus_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<QByteArray>("headers");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("early");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("told"); // what the user is told
+        QTest::addColumn<int>("retryAfter");
+        using O = quorvane::ServiceAnswer::Outcome;
+        const QByteArray xml = "Content-Type: text/xml; charset=utf-8\r\n";
+        const QByteArray tooLarge = "<response status=\"FAIL\"><message>La escena ocupa 4,00 MB; este servidor admite "
+                                    "escenas de hasta 1,00 MB.</message></response>";
+        const QString tooLargeText =
+            QStringLiteral("La escena ocupa 4,00 MB; este servidor admite escenas de hasta 1,00 MB.");
+        QTest::newRow("413 by the headers")
+            << QByteArray("413 Payload Too Large") << xml << tooLarge << true << int(O::Refused) << tooLargeText << -1;
+        QTest::newRow("413 after the body")
+            << QByteArray("413 Payload Too Large") << xml << tooLarge << false << int(O::Refused) << tooLargeText << -1;
+        QTest::newRow("503 with a message")
+            << QByteArray("503 Service Unavailable") << xml + "Retry-After: 7\r\n"
+            << QByteArray("<response status=\"FAIL\"><message>Ocupado</message></response>") << true << int(O::Busy)
+            << QStringLiteral("El servidor está ocupado: vuelva a intentarlo dentro de 7 segundos.") << 7;
+        QTest::newRow("503 in plain text")
+            << QByteArray("503 Service Unavailable") << QByteArray("Content-Type: text/plain\r\nRetry-After: 5\r\n")
+            << QByteArray("The server is busy. Try again in a few seconds.\n") << true << int(O::Busy)
+            << QStringLiteral("El servidor está ocupado: vuelva a intentarlo dentro de 5 segundos.") << 5;
+        QTest::newRow("503 without a wait")
+            << QByteArray("503 Service Unavailable") << QByteArray() << QByteArray() << false << int(O::Busy)
+            << QStringLiteral("El servidor está ocupado: vuelva a intentarlo dentro de unos segundos.") << -1;
+        QTest::newRow("500 without a reason")
+            << QByteArray("500 Internal Server Error") << QByteArray("Content-Type: text/html\r\n")
+            << QByteArray("<html><body>Error") << false << int(O::Refused)
+            << QStringLiteral("El servidor respondió con el código HTTP 500 sin dar un motivo.") << -1;
+        QTest::newRow("200 not the service's XML")
+            << QByteArray("200 OK") << QByteArray() << QByteArray("hola") << false << int(O::NoAnswer)
+            << QStringLiteral("No se obtuvo respuesta del servidor.") << -1;
+    }
+
+    void reasonWhateverTheStatus()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(QByteArray, headers);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, early);
+        QFETCH(int, outcome);
+        QFETCH(QString, told);
+        QFETCH(int, retryAfter);
+        RawListener listener;
+        listener.replyWith("<r status=\"OK\"><id>tok</id></r>");
+        useService(listener.url());
+        int code = 0;
+        QVERIFY(QuorvaneDotCom::instance().login(QStringLiteral("u"), QStringLiteral("p"), &code));
+        listener.clear();
+        listener.replyWith(status, headers, body, early);
+
+        // Large enough that an early answer comes while most of it is still to be sent.
+        const QString path = m_dir.filePath(QStringLiteral("grande.qvx2"));
+        QVERIFY(writeFile(path, testutil::viewerArchiveOfSize(4 * 1024 * 1024)));
+        ScriptedProgress progress;
+        const quorvane::ServiceAnswer answer =
+            QuorvaneDotCom::instance().upload(path, QStringLiteral("grande.qvx2"), &progress);
+        QCOMPARE(int(answer.outcome), outcome);
+        QCOMPARE(quorvane::describeServiceFailure(answer), told);
+        QCOMPARE(answer.retryAfterSeconds, retryAfter);
+        QVERIFY(progress.isFinished);
+        // Sent once: a refusal is not answered by sending it all again.
+        QCOMPARE(listener.requests().size(), 1);
+        QVERIFY(QuorvaneDotCom::instance().hasSession());
+    }
+
+    void retryAfterForms()
+    {
+        QCOMPARE(quorvane::retryAfterSeconds("5"), 5);
+        QCOMPARE(quorvane::retryAfterSeconds(" 120 "), 120);
+        QCOMPARE(quorvane::retryAfterSeconds("-3"), -1);
+        QCOMPARE(quorvane::retryAfterSeconds("pronto"), -1);
+        QCOMPARE(quorvane::retryAfterSeconds("Sun, 06 Nov 1994 08:49:37 GMT"), 0); // already past
+        QCOMPARE(quorvane::retryAfterSeconds("Fri, 32 Dec 2100 23:59:59 GMT"), -1);
+        QCOMPARE(quorvane::retryAfterSeconds("Fri, 31 Dec 2100 23:59:59 GMT"), 24 * 3600); // far off: a day at most
+        QCOMPARE(quorvane::retryAfterSeconds("99999999"), 24 * 3600);
+    }
+
+    // A login is the service's answer at one address: another address does not get its token, and the
+    // service saying the session is gone logs the user out.
+    void loginBelongsToItsService()
+    {
+        RawListener first, second;
+        first.replyWith("<r status=\"OK\"><id>secreto1</id></r>");
+        useService(first.url());
+        QuorvaneDotCom& dotcom = QuorvaneDotCom::instance();
+        int code = 0;
+        QVERIFY(dotcom.login(QStringLiteral("ana"), QStringLiteral("p"), &code));
+        QVERIFY(dotcom.hasSession());
+
+        useService(second.url());
+        QVERIFY(!dotcom.hasSession());
+        QVERIFY(dotcom.token().isEmpty());
+        QCOMPARE(dotcom.user(), QStringLiteral("ana"));
+        const QString path = m_dir.filePath(QStringLiteral("s.qvx2"));
+        QVERIFY(writeFile(path, testutil::viewerArchiveOfSize(2000)));
+        second.replyWith("403 Forbidden", "Content-Type: text/xml\r\n",
+                         "<response status=\"FAIL\"><message>La sesión no es válida o ha caducado: vuelva a "
+                         "conectar.</message></response>");
+        QCOMPARE(int(dotcom.upload(path, QStringLiteral("s.qvx2"), nullptr).outcome),
+                 int(quorvane::ServiceAnswer::Outcome::Forbidden));
+        QVERIFY(!second.requests().value(0).contains("secreto1"));
+
+        // The same address written another way is the same service; the other address's refusal did not
+        // end this login.
+        useService(QUrl(first.url().toString() + QStringLiteral("/")));
+        QVERIFY(dotcom.hasSession());
+        QCOMPARE(dotcom.token(), QByteArray("secreto1"));
+
+        first.replyWith("403 Forbidden", "Content-Type: text/xml\r\n",
+                        "<response status=\"FAIL\"><message>La sesión no es válida o ha caducado: vuelva a "
+                        "conectar.</message></response>");
+        const quorvane::ServiceAnswer answer = dotcom.upload(path, QStringLiteral("s.qvx2"), nullptr);
+        QCOMPARE(int(answer.outcome), int(quorvane::ServiceAnswer::Outcome::Forbidden));
+        QCOMPARE(quorvane::describeServiceFailure(answer),
+                 QStringLiteral("La sesión no es válida o ha caducado: vuelva a conectar."));
+        QVERIFY(!dotcom.hasSession());
+        QVERIFY(quorvane::machineSettings()->value("dotcom/token").toByteArray().isEmpty());
+    }
+
+    // The real server does not know the stored token (changed by hand) and says so: logged out.
+    void realServerEndsAnUnknownSession()
+    {
+        useService(m_server.url());
+        QuorvaneDotCom& dotcom = QuorvaneDotCom::instance();
+        int code = 0;
+        QVERIFY(dotcom.login(m_user, QString::fromUtf8(m_password), &code));
+        quorvane::machineSettings()->setValue("dotcom/token", QByteArray(64, 'f'));
+        QVERIFY(dotcom.hasSession());
+        const QString path = m_dir.filePath(QStringLiteral("r.qvx2"));
+        QVERIFY(writeFile(path, testutil::viewerArchiveOfSize(3000)));
+        const quorvane::ServiceAnswer answer = dotcom.upload(path, QStringLiteral("r.qvx2"), nullptr);
+        QCOMPARE(answer.httpStatus, 403);
+        QVERIFY2(answer.message.contains(QStringLiteral("sesión")), qPrintable(answer.message));
+        QVERIFY(!dotcom.hasSession());
+    }
+
+    void sharedNameInTheHeader_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("plain") << QStringLiteral("Sistema solar.qvx2") << QByteArray("Sistema solar.qvx2");
+        QTest::newRow("not ASCII") << QStringLiteral("Año ñandú 日本.qvx2")
+                                   << QString::fromUtf8("Año ñandú 日本.qvx2").toUtf8();
+        QTest::newRow("quote, backslash, line ends")
+            << QStringLiteral("a\"b\\c\r\nContent-Type: x.qvx2") << QByteArray("a_b_c__Content-Type: x.qvx2");
+        QTest::newRow("folders") << QStringLiteral("../../etc/x.qvx2") << QByteArray(".._.._etc_x.qvx2");
+    }
+
+    void sharedNameInTheHeader()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, sent);
+        RawListener listener;
+        listener.replyWith("<r status=\"OK\"><id>t</id></r>");
+        useService(listener.url());
+        int code = 0;
+        QVERIFY(QuorvaneDotCom::instance().login(QStringLiteral("u"), QStringLiteral("p"), &code));
+        listener.clear();
+        listener.replyWith("<response status=\"OK\"><message>http://127.0.0.1/s/1</message></response>");
+        // The file on disk keeps its own safe name.
+        const QString path = m_dir.filePath(QStringLiteral("shareMe_0000.qvx2"));
+        QVERIFY(writeFile(path, "x"));
+        QVERIFY(QuorvaneDotCom::instance().upload(path, name, nullptr).accepted());
+        const QByteArray body = RawListener::body(listener.requests().value(0));
+        const QByteArray line = "Content-Disposition: form-data; name=\"qqfile\"; filename=\"" + sent + "\"\r\n" +
+                                "Content-Type: application/octet-stream\r\n\r\nx\r\n";
+        QVERIFY2(body.contains(line), body.constData());
+    }
+
+    void sharedNameOnTheServersPage()
+    {
+        useService(m_server.url());
+        QuorvaneDotCom& dotcom = QuorvaneDotCom::instance();
+        int code = 0;
+        QVERIFY(dotcom.login(m_user, QString::fromUtf8(m_password), &code));
+        const QString path = m_dir.filePath(QStringLiteral("shareMe_0001.qvx2"));
+        QVERIFY(writeFile(path, testutil::viewerArchiveOfSize(5000)));
+        const quorvane::ServiceAnswer answer = dotcom.upload(path, QStringLiteral("Sistema solar ñ.qvx2"), nullptr);
+        QVERIFY2(answer.accepted(), qPrintable(answer.message));
+        int status = 0;
+        const QString page = QString::fromUtf8(httpGet(QUrl(answer.message), &status));
+        QCOMPARE(status, 200);
+        QVERIFY(page.contains(QStringLiteral("Sistema solar ñ.qvx2")));
+        QVERIFY(!page.contains(QStringLiteral("shareMe_")));
+    }
+
+    void sceneIds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("id");
+        const QString id = QStringLiteral("0123456789abcdef0123456789abcdef");
+        QTest::newRow("bare") << id << id;
+        QTest::newRow("bare, upper case, spaces") << QStringLiteral(" 0123456789ABCDEF0123456789abcdef\n") << id;
+        QTest::newRow("page") << QStringLiteral("http://127.0.0.1:8080/s/") + id << id;
+        QTest::newRow("download, prefix") << QStringLiteral("https://aula.local/q/s/") + id + "/download" << id;
+        QTest::newRow("page with a slash") << QStringLiteral("http://h/s/") + id + "/" << id;
+        QTest::newRow("31 digits") << id.left(31) << QString();
+        QTest::newRow("not hexadecimal") << QStringLiteral("0123456789abcdef0123456789abcdeg") << QString();
+        QTest::newRow("not a scene's page") << QStringLiteral("http://h/x/") + id << QString();
+        QTest::newRow("id in the query") << QStringLiteral("http://h/?s=") + id << QString();
+    }
+
+    void sceneIds()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, id);
+        QCOMPARE(quorvane::sharedSceneId(text), id);
+    }
+
+    void deleteRequestBytes()
+    {
+        RawListener listener;
+        listener.replyWith("<r status=\"OK\"><id>T0k&amp;=9 x</id></r>");
+        useService(listener.url());
+        QuorvaneDotCom& dotcom = QuorvaneDotCom::instance();
+        int code = 0;
+        QVERIFY(dotcom.login(QStringLiteral("u"), QStringLiteral("p"), &code));
+        listener.clear();
+        listener.replyWith("404 Not Found", "Content-Type: text/xml\r\n",
+                           "<response status=\"FAIL\"><message>No existe esa escena.</message></response>");
+        const quorvane::ServiceAnswer answer = dotcom.deleteScene(QStringLiteral("0123456789abcdef0123456789abcdef"));
+        QCOMPARE(int(answer.outcome), int(quorvane::ServiceAnswer::Outcome::Refused));
+        QCOMPARE(answer.message, QStringLiteral("No existe esa escena."));
+        const QByteArray request = listener.requests().value(0);
+        QVERIFY(request.startsWith("POST /ws/delete.php HTTP/1.1\r\n"));
+        QCOMPARE(RawListener::header(request, "Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+        QCOMPARE(RawListener::body(request), QByteArray("id=T0k%26%3D9%20x&scene=0123456789abcdef0123456789abcdef"));
+        // A refusal of what was asked is no end of the session.
+        QVERIFY(dotcom.hasSession());
     }
 
     void serviceAddressFromSettingOrEnvironment()
