@@ -4,12 +4,20 @@
 // a total of connections and a share per client address, answered "503" with "Retry-After" when
 // reached (a reset looks like a broken server to a browser); a short idle time between requests; a
 // deadline for the whole header that no trickle of bytes restarts; a minimum average rate for the
-// body; a cap on one request and on all requests in progress together.
+// body; a cap on one request and on all requests in progress together. The programs' uploads are
+// read here, past the HTTP layer, straight to disk (UploadHandler.h), and refused before their body
+// when too large or when the server is busy. Over HTTPS the same holds, the handshake counted in the
+// header's time.
 #pragma once
+
+#include "UploadHandler.h"
 
 #include <QHash>
 #include <QHostAddress>
+#include <QSslConfiguration>
 #include <QTcpServer>
+
+#include <optional>
 
 // A class of 30 with two browser connections each, the teacher's programs and a second class fit
 // several times over, well below the 1024 descriptors a process gets by default.
@@ -32,6 +40,15 @@ constexpr int kSendStallMs = 30000;
 constexpr qint64 kMaxHeaderBytes = 64 * 1024;
 // Long enough for an idle connection of the class to be closed.
 constexpr int kRetryAfterSeconds = 5;
+// What the HTTP layer may hold of one request and of all together: logins and forms are small, the
+// scenes go to disk.
+constexpr qint64 kMaxBufferedRequestBytes = 1024 * 1024;
+constexpr qint64 kMaxBufferedTotalBytes = 64 * 1024 * 1024;
+// Uploads in progress at once: disk, not memory, is what they take, so this is generous.
+constexpr int kMaxUploads = 32;
+// Free space uploads leave on the data folder's disk, counting what those in progress may still write
+// (at most a tenth of the disk, for a small one).
+constexpr qint64 kKeepFreeBytes = qint64(512) * 1024 * 1024;
 
 struct ConnectionLimits
 {
@@ -43,15 +60,22 @@ struct ConnectionLimits
     qint64 bodyMinBytesPerSecond = kBodyMinBytesPerSecond;
 };
 
+struct UploadLimits
+{
+    QByteArray path = "/ws/form.php"; // the POST requests read to disk
+    qint64 maxBodyBytes = 0;          // the largest body taken; larger ones are answered 413 at once
+    int maxUploads = kMaxUploads;
+    qint64 keepFreeBytes = kKeepFreeBytes;
+};
+
 class ConnectionGuard : public QTcpServer
 {
     Q_OBJECT
 
 public:
-    // `maxRequestBytes`: the most one request may send; `maxTotalBytes`: the most all requests in
-    // progress may hold together.
-    ConnectionGuard(const ConnectionLimits& limits, qint64 maxRequestBytes, qint64 maxTotalBytes,
-                    QObject* parent = nullptr);
+    // `handler` answers the uploads and must outlive the guard. With `tls`, every connection is HTTPS.
+    ConnectionGuard(const ConnectionLimits& limits, const UploadLimits& uploads, UploadHandler* handler,
+                    const std::optional<QSslConfiguration>& tls = std::nullopt, QObject* parent = nullptr);
 
 protected:
     void incomingConnection(qintptr descriptor) override;
@@ -59,13 +83,22 @@ protected:
 private:
     friend class GuardedConnection;
 
+    void accept(QTcpSocket* socket);
     void refuse(QTcpSocket* socket);
     void release(const QHostAddress& address, qint64 received);
+    enum class Reservation { Taken, Busy, NoRoom };
+    // Takes an upload of `declaredBytes` in. Busy: too many uploads, or the room left is the others';
+    // NoRoom: the disk has not got it even alone.
+    Reservation reserveUpload(qint64 declaredBytes);
+    void releaseUpload(qint64 declaredBytes);
 
     ConnectionLimits m_limits;
-    qint64 m_maxRequestBytes;
-    qint64 m_maxTotalBytes;
+    UploadLimits m_uploads;
+    UploadHandler* m_handler;
+    std::optional<QSslConfiguration> m_tls;
     qint64 m_total = 0;
+    int m_uploadsInProgress = 0;
+    qint64 m_uploadReserved = 0; // disk the uploads in progress may still take
     int m_open = 0;
     int m_refusing = 0;
     QHash<QHostAddress, int> m_perAddress;

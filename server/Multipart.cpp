@@ -1,8 +1,15 @@
 #include "Multipart.h"
 
+#include <QByteArrayView>
+#include <QFile>
+#include <QList>
+
 namespace {
 
 constexpr qsizetype kMaxHeaderBlock = 8192;
+constexpr qsizetype kMaxField = 8192;
+// Read in pieces of this size: the memory the split takes whatever the body's size.
+constexpr qint64 kChunk = 256 * 1024;
 
 // The value of `key` (such as "name") in a Content-Disposition line: quoted or bare.
 bool dispositionParameter(QByteArrayView line, QByteArrayView key, QByteArray* value)
@@ -34,6 +41,35 @@ bool dispositionParameter(QByteArrayView line, QByteArrayView key, QByteArray* v
     }
 }
 
+// The body read forward through a window of at most a few chunks.
+class Window
+{
+public:
+    explicit Window(QFile* file) : m_file(file) {}
+
+    // Makes at least `n` bytes available unless the body ends first; false on a read error.
+    bool fill(qsizetype n)
+    {
+        while (m_buffer.size() - m_at < n && !m_file->atEnd()) {
+            m_buffer.remove(0, m_at);
+            m_at = 0;
+            const QByteArray more = m_file->read(kChunk);
+            if (more.isEmpty())
+                return m_file->atEnd(); // a read error otherwise
+            m_buffer += more;
+        }
+        return true;
+    }
+    QByteArrayView view() const { return QByteArrayView(m_buffer).sliced(m_at); }
+    void consume(qsizetype n) { m_at += n; }
+    bool atEnd() const { return m_at == m_buffer.size() && m_file->atEnd(); }
+
+private:
+    QFile* m_file;
+    QByteArray m_buffer;
+    qsizetype m_at = 0;
+};
+
 } // namespace
 
 QByteArray multipartBoundary(const QByteArray& contentType)
@@ -56,43 +92,90 @@ QByteArray multipartBoundary(const QByteArray& contentType)
     return b;
 }
 
-bool parseMultipart(const QByteArray& body, const QByteArray& boundary, QList<FormPart>* parts, int maxParts)
+SpooledFormStatus splitMultipartFile(const QString& bodyFile, const QByteArray& boundary, const QByteArray& filePart,
+                                     const QString& fileCopy, SpooledForm* form, int maxParts)
 {
-    parts->clear();
+    *form = SpooledForm();
+    QFile body(bodyFile);
+    if (!body.open(QIODevice::ReadOnly))
+        return SpooledFormStatus::CopyFailed;
+    QFile copy(fileCopy);
+    Window in(&body);
     const QByteArray first = "--" + boundary;
     const QByteArray delimiter = "\r\n--" + boundary;
-    const QByteArrayView all(body);
-    if (!all.startsWith(first))
-        return false;
-    qsizetype pos = first.size();
+    if (!in.fill(first.size()))
+        return SpooledFormStatus::CopyFailed;
+    if (!in.view().startsWith(first))
+        return SpooledFormStatus::Malformed;
+    in.consume(first.size());
+    int parts = 0;
     while (true) {
         // After a delimiter: "--" ends the body, CRLF starts a part.
-        if (all.sliced(pos).startsWith("--"))
-            return true;
-        if (!all.sliced(pos).startsWith("\r\n"))
-            return false;
-        pos += 2;
-        if (parts->size() >= maxParts)
-            return false;
-        const qsizetype headersEnd = all.indexOf("\r\n\r\n", pos);
-        if (headersEnd < 0 || headersEnd - pos > kMaxHeaderBlock)
-            return false;
-        FormPart part;
-        const QByteArrayView headers = all.sliced(pos, headersEnd - pos);
-        const QByteArrayList lines = headers.toByteArray().split('\n');
-        for (const QByteArray& line : lines) {
+        if (!in.fill(2))
+            return SpooledFormStatus::CopyFailed;
+        if (in.view().startsWith("--"))
+            return SpooledFormStatus::Ok;
+        if (!in.view().startsWith("\r\n") || ++parts > maxParts)
+            return SpooledFormStatus::Malformed;
+        in.consume(2);
+
+        if (!in.fill(kMaxHeaderBlock + 4))
+            return SpooledFormStatus::CopyFailed;
+        const qsizetype headersEnd = in.view().indexOf("\r\n\r\n");
+        if (headersEnd < 0 || headersEnd > kMaxHeaderBlock)
+            return SpooledFormStatus::Malformed;
+        QByteArray name;
+        QByteArray fileName;
+        bool hasFileName = false;
+        for (const QByteArray& line : in.view().first(headersEnd).toByteArray().split('\n')) {
             const QByteArray text = line.trimmed();
             if (!text.toLower().startsWith("content-disposition:"))
                 continue;
-            dispositionParameter(text, "name", &part.name);
-            part.hasFileName = dispositionParameter(text, "filename", &part.fileName);
+            dispositionParameter(text, "name", &name);
+            hasFileName = dispositionParameter(text, "filename", &fileName);
         }
-        const qsizetype dataStart = headersEnd + 4;
-        const qsizetype next = all.indexOf(delimiter, dataStart);
-        if (next < 0)
-            return false;
-        part.data = all.sliced(dataStart, next - dataStart);
-        parts->append(part);
-        pos = next + delimiter.size();
+        in.consume(headersEnd + 4);
+
+        const bool toFile = !form->hasFile && hasFileName && name == filePart;
+        const bool toField = !toFile && !form->fields.contains(name);
+        if (toFile && !copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return SpooledFormStatus::CopyFailed;
+        QByteArray field;
+        bool fieldFits = true;
+        qint64 copied = 0;
+        // The data runs to the next delimiter; what cannot be the start of one is passed on at once.
+        while (true) {
+            if (!in.fill(kChunk))
+                return SpooledFormStatus::CopyFailed;
+            const QByteArrayView data = in.view();
+            const qsizetype next = data.indexOf(delimiter);
+            if (next < 0 && in.atEnd())
+                return SpooledFormStatus::Malformed;
+            const qsizetype take = next >= 0 ? next : qMax<qsizetype>(0, data.size() - (delimiter.size() - 1));
+            const QByteArrayView piece = data.first(take);
+            if (toFile) {
+                if (copy.write(piece.data(), piece.size()) != piece.size())
+                    return SpooledFormStatus::CopyFailed;
+                copied += piece.size();
+            } else if (toField && fieldFits) {
+                fieldFits = field.size() + piece.size() <= kMaxField;
+                if (fieldFits)
+                    field += piece.toByteArray();
+            }
+            in.consume(take);
+            if (next >= 0)
+                break;
+        }
+        in.consume(delimiter.size());
+        if (toFile) {
+            if (!copy.flush())
+                return SpooledFormStatus::CopyFailed;
+            copy.close();
+            form->hasFile = true;
+            form->fileName = fileName;
+            form->fileSize = copied;
+        } else if (toField && fieldFits) {
+            form->fields.insert(name, field);
+        }
     }
 }

@@ -39,16 +39,15 @@ bool isLogo(const QByteArray& tail)
 
 } // namespace
 
-SceneKind sceneKind(QByteArrayView data, const QString& fileName)
+SceneKind sceneKind(QByteArray data, const QString& fileName)
 {
     // The whole archive must read: a file that only starts like one is not stored for others to download.
-    // Read in place: an upload may be a mapped file of tens of megabytes.
-    const QByteArray bytes = QByteArray::fromRawData(data.data(), data.size());
     if (data.size() > quorvane::kViewerArchiveMagicSize &&
-        std::memcmp(data.data(), quorvane::kViewerArchiveMagic, quorvane::kViewerArchiveMagicSize) == 0) {
+        std::memcmp(data.constData(), quorvane::kViewerArchiveMagic, quorvane::kViewerArchiveMagicSize) == 0) {
         quorvane::ViewerArchiveContents contents;
-        const bool whole = quorvane::parseViewerArchive(bytes, true, &contents) == quorvane::ArchiveParseStatus::Ok &&
-                           contents.versionOk && contents.complete && isLogo(contents.logoPng);
+        const bool whole =
+            quorvane::parseViewerArchive(std::move(data), true, &contents) == quorvane::ArchiveParseStatus::Ok &&
+            contents.versionOk && contents.complete && isLogo(contents.logoPng);
         if (!whole)
             return SceneKind::NotAScene;
         // A zip bomb reads well: the viewer would refuse it, so nobody gets to download it.
@@ -59,8 +58,8 @@ SceneKind sceneKind(QByteArrayView data, const QString& fileName)
     if (fileName.endsWith(QLatin1String(".qvm2"), Qt::CaseInsensitive) && data.size() >= 8 &&
         littleEndianInt(data, 0) == 1 && littleEndianInt(data, 4) >= 0 && littleEndianInt(data, 4) <= 20) {
         quorvane::MobileArchiveContents contents;
-        return quorvane::parseMobileArchive(bytes, &contents) && isLogo(contents.logoPng) ? SceneKind::Mobile
-                                                                                          : SceneKind::NotAScene;
+        return quorvane::parseMobileArchive(data, &contents) && isLogo(contents.logoPng) ? SceneKind::Mobile
+                                                                                         : SceneKind::NotAScene;
     }
     return SceneKind::NotAScene;
 }

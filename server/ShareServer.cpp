@@ -35,12 +35,6 @@ constexpr qint64 kRequestOverhead = 64 * 1024;
 constexpr int kHashThreads = 2;
 constexpr int kMaxPendingLogins = 64;
 
-void log(const QString& line)
-{
-    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-}
-
 // For the operator's log on standard error: who tried, from where; never the password. A name is
 // cut and its control characters replaced, so that it cannot forge lines of its own.
 void logLogin(const char* what, const QString& name, const QString& address, const QString& why = QString())
@@ -79,8 +73,11 @@ quint16 ShareServer::start(const QHostAddress& address, quint16 port, QString* e
         *error = QStringLiteral("cannot make the scenes folder in %1").arg(m_settings.dataDir.absolutePath());
         return 0;
     }
-    const qint64 maxRequest = m_settings.maxUploadBytes + kRequestOverhead;
-    auto* guard = new ConnectionGuard(m_settings.connections, maxRequest, 4 * maxRequest, this);
+    UploadLimits uploads;
+    uploads.maxBodyBytes = m_settings.maxUploadBytes + kRequestOverhead;
+    uploads.maxUploads = m_settings.maxUploads;
+    uploads.keepFreeBytes = m_settings.keepFreeBytes;
+    auto* guard = new ConnectionGuard(m_settings.connections, uploads, this, m_settings.tls, this);
     if (!guard->listen(address, port)) {
         *error = guard->errorString();
         delete guard;
@@ -129,7 +126,7 @@ QString ShareServer::baseUrl() const
 
 QString ShareServer::scheme() const
 {
-    return QStringLiteral("http");
+    return m_settings.tls ? QStringLiteral("https") : QStringLiteral("http");
 }
 
 bool ShareServer::loopbackOnly() const
@@ -249,70 +246,6 @@ void ShareServer::programLogin(const QHttpServerRequest& request, QHttpServerRes
                 break;
             }
         });
-}
-
-void ShareServer::upload(const QHttpServerRequest& request, QHttpServerResponder& responder)
-{
-    const QByteArray boundary = multipartBoundary(request.value("Content-Type"));
-    QList<FormPart> parts;
-    const QByteArray body = request.body();
-    if (boundary.isEmpty() || !parseMultipart(body, boundary, &parts)) {
-        sendXml(responder, Status::BadRequest, false, "message",
-                QStringLiteral("La petición no es un envío de escena válido."));
-        return;
-    }
-    const FormPart* token = nullptr;
-    const FormPart* file = nullptr;
-    for (const FormPart& p : parts) {
-        if (p.name == "id" && !token)
-            token = &p;
-        else if (p.name == "qqfile" && p.hasFileName && !file)
-            file = &p;
-    }
-    const QString user = token ? m_users.userForToken(token->data.toByteArray()) : QString();
-    if (user.isEmpty()) {
-        sendXml(responder, Status::Forbidden, false, "message",
-                QStringLiteral("La sesión no es válida o ha caducado: vuelva a conectar."));
-        return;
-    }
-    if (!file) {
-        sendXml(responder, Status::BadRequest, false, "message", QStringLiteral("No se recibió ninguna escena."));
-        return;
-    }
-    if (file->data.size() > m_settings.maxUploadBytes) {
-        sendXml(responder, Status::PayloadTooLarge, false, "message",
-                QStringLiteral("La escena ocupa %1; este servidor admite escenas de hasta %2.")
-                    .arg(formattedSize(file->data.size()), formattedSize(m_settings.maxUploadBytes)));
-        return;
-    }
-    const QString uploadedName = QString::fromUtf8(file->fileName);
-    const SceneKind kind = sceneKind(file->data, uploadedName);
-    if (kind == SceneKind::UnpacksTooMuch) {
-        sendXml(responder, Status::UnprocessableEntity, false, "message",
-                QStringLiteral("Los modelos de la escena ocuparían demasiado al desempaquetarse (más de %1 por "
-                               "modelo o %2 por escena).")
-                    .arg(formattedSize(quorvane::kMaxModelUnpackedBytes),
-                         formattedSize(quorvane::kMaxArchiveUnpackedBytes)));
-        return;
-    }
-    if (kind == SceneKind::NotAScene) {
-        sendXml(responder, Status::UnsupportedMediaType, false, "message",
-                QStringLiteral("El fichero no es una escena exportada por Quorvane Author."));
-        return;
-    }
-    const QString overQuota = quotaRefusal(user, file->data.size());
-    if (!overQuota.isEmpty()) {
-        sendXml(responder, Status::InsufficientStorage, false, "message", overQuota);
-        return;
-    }
-    SharedScene stored;
-    if (!m_scenes.add(file->data, uploadedName, kind, user, &stored)) {
-        sendXml(responder, Status::InternalServerError, false, "message",
-                QStringLiteral("El servidor no pudo guardar la escena. Inténtelo más tarde."));
-        return;
-    }
-    log(QStringLiteral("shared %1 (%2 bytes) by %3 as %4").arg(stored.name).arg(stored.size).arg(user, stored.id));
-    sendXml(responder, Status::Ok, true, "message", baseUrl() + QStringLiteral("/s/") + stored.id);
 }
 
 QString ShareServer::quotaRefusal(const QString& user, qint64 size) const

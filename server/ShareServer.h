@@ -51,9 +51,14 @@ struct ShareServerSettings
     // Where "/download" leads; empty: a notice with the release number.
     QString downloadUrl;
     ConnectionLimits connections;
+    // HTTPS with this certificate and key (the links then start with https); none: plain HTTP.
+    std::optional<QSslConfiguration> tls;
+    // Uploads in progress at once, and the disk space they leave free.
+    int maxUploads = kMaxUploads;
+    qint64 keepFreeBytes = kKeepFreeBytes;
 };
 
-class ShareServer : public QAbstractHttpServer
+class ShareServer : public QAbstractHttpServer, private UploadHandler
 {
     Q_OBJECT
 
@@ -85,6 +90,11 @@ private:
     void verifyLogin(const QByteArray& body, const QString& address, QTcpSocket* socket, LoginDone done);
     void programLogin(const QHttpServerRequest& request, QHttpServerResponder&& respondTo);
     void upload(const QHttpServerRequest& request, QHttpServerResponder& responder);
+    // The programs' uploads, read to disk by the connection guard (ShareServerUploads.cpp).
+    QString uploadSpoolDir() const override;
+    UploadAnswer handleUpload(const SpooledUpload& upload) override;
+    UploadAnswer refuseUpload(UploadRefusal why, qint64 declaredBytes) override;
+    UploadAnswer acceptUpload(const QString& bodyFile, const QByteArray& contentType);
     void deleteFromProgram(const QHttpServerRequest& request, QHttpServerResponder& responder);
     // Why this user may not share `size` more bytes; empty when they may.
     QString quotaRefusal(const QString& user, qint64 size) const;

@@ -4,6 +4,7 @@
 #include "Limits.h"
 #include "OperatorCommands.h"
 #include "ShareServer.h"
+#include "TlsConfig.h"
 #include "UserStore.h"
 
 #include <QCommandLineParser>
@@ -26,6 +27,7 @@ const char kUsage[] =
     "                              [--max-connections N] [--max-per-address N] [--idle-timeout S]\n"
     "                              [--header-timeout S] [--body-grace S] [--min-body-rate BYTES]\n"
     "                              [--public-list] [--max-scenes-per-user N] [--max-bytes-per-user BYTES]\n"
+    "                              [--max-uploads N] [--keep-free BYTES] [--tls-cert FILE --tls-key FILE]\n"
     "                              [--database URL]\n"
     "  quorvane-share-server add-user --data DIR [--database URL] NAME [--password-file FILE]\n"
     "  quorvane-share-server remove-user --data DIR [--database URL] NAME\n"
@@ -52,6 +54,14 @@ const char kUsage[] =
     "             header must arrive whole within --header-timeout seconds of its first byte (%5);\n"
     "             a body, after --body-grace seconds (%6), must have averaged --min-body-rate\n"
     "             bytes a second (%7).\n"
+    "             Uploads go to disk as they arrive: at most --max-uploads at once (%11), and none that\n"
+    "             would leave less than --keep-free bytes (%12, at most a tenth of the disk) free on\n"
+    "             the data folder's disk; beyond either an upload is answered 503 with Retry-After\n"
+    "             (500 when the disk lacks the room even for it alone), and one over --max-upload\n"
+    "             413, before its body is sent.\n"
+    "             HTTPS: --tls-cert FILE and --tls-key FILE (PEM: the certificate with its chain, and\n"
+    "             its unencrypted private key) serve HTTPS instead of HTTP on the port; the links it\n"
+    "             hands out then start with https. Phones let only HTTPS pages use the camera.\n"
     "add-user     adds a user or sets a new password (at least %8 characters), read from the first line\n"
     "             of FILE or else from standard input.\n"
     "remove-user  removes a user; users lists them.\n"
@@ -77,6 +87,8 @@ QByteArray usage()
         .arg(UserStore::kMinPasswordLength)
         .arg(ShareServerSettings().maxScenesPerUser)
         .arg(ShareServerSettings().maxBytesPerUser)
+        .arg(kMaxUploads)
+        .arg(kKeepFreeBytes)
         .toUtf8();
 }
 
@@ -125,12 +137,19 @@ int main(int argc, char* argv[])
                                              QStringLiteral("BYTES"),
                                              QString::number(ShareServerSettings().maxBytesPerUser));
     const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("url"), QStringLiteral("URL"));
+    const QCommandLineOption maxUploads(QStringLiteral("max-uploads"), QStringLiteral("n"), QStringLiteral("N"),
+                                        QString::number(kMaxUploads));
+    const QCommandLineOption keepFree(QStringLiteral("keep-free"), QStringLiteral("bytes"), QStringLiteral("BYTES"),
+                                      QString::number(kKeepFreeBytes));
+    const QCommandLineOption tlsCert(QStringLiteral("tls-cert"), QStringLiteral("file"), QStringLiteral("FILE"));
+    const QCommandLineOption tlsKey(QStringLiteral("tls-key"), QStringLiteral("file"), QStringLiteral("FILE"));
     const QCommandLineOption passwordFile(QStringLiteral("password-file"), QStringLiteral("file"),
                                           QStringLiteral("FILE"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("help"));
     parser.addOptions({data, listen, port, release, maxUpload, publicUrl, downloadUrl, maxConnections, maxPerAddress,
                        idleTimeout, headerTimeout, bodyGrace, minBodyRate, publicList, maxScenesPerUser,
                        maxBytesPerUser, database, passwordFile, help});
+    parser.addOptions({maxUploads, keepFree, tlsCert, tlsKey});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
     const QStringList args = parser.positionalArguments();
@@ -199,6 +218,21 @@ int main(int argc, char* argv[])
     limits.bodyMinBytesPerSecond = parser.value(minBodyRate).toLongLong(&ok);
     if (!ok || limits.bodyMinBytesPerSecond < 1)
         return fail(QStringLiteral("--min-body-rate takes a number of bytes a second, at least 1"));
+    settings.maxUploads = parser.value(maxUploads).toInt(&ok);
+    if (!ok || settings.maxUploads < 1)
+        return fail(QStringLiteral("--max-uploads takes a number, at least 1"));
+    settings.keepFreeBytes = parser.value(keepFree).toLongLong(&ok);
+    if (!ok || settings.keepFreeBytes < 0)
+        return fail(QStringLiteral("--keep-free takes a number of bytes"));
+    if (parser.isSet(tlsCert) != parser.isSet(tlsKey))
+        return fail(QStringLiteral("--tls-cert and --tls-key go together"));
+    if (parser.isSet(tlsCert)) {
+        QSslConfiguration tls;
+        QString tlsError;
+        if (!loadTlsConfiguration(parser.value(tlsCert), parser.value(tlsKey), &tls, &tlsError))
+            return fail(tlsError);
+        settings.tls = tls;
+    }
     const QHostAddress address(parser.value(listen));
     if (address.isNull())
         return fail(QStringLiteral("--listen takes an IP address, such as 127.0.0.1 or 0.0.0.0"));
@@ -214,8 +248,8 @@ int main(int argc, char* argv[])
     QString shown = address.toString();
     if (address.protocol() == QAbstractSocket::IPv6Protocol)
         shown = QLatin1Char('[') + shown + QLatin1Char(']');
-    std::printf("Quorvane share server on http://%s:%u/ (data in %s)\n", shown.toUtf8().constData(), unsigned(bound),
-                dir.absolutePath().toUtf8().constData());
+    std::printf("Quorvane share server on %s://%s:%u/ (data in %s)\n", settings.tls ? "https" : "http",
+                shown.toUtf8().constData(), unsigned(bound), dir.absolutePath().toUtf8().constData());
     std::fflush(stdout);
     return app.exec();
 }

@@ -47,27 +47,41 @@ std::array<int, 5> swapSizes(qsizetype n)
     return {17, 2, int(n % 255) + 10, 13, 37};
 }
 
+// blockSwap() within the buffer.
+void blockSwapInPlace(char* data, qsizetype n, int k)
+{
+    char held[512];
+    Q_ASSERT(k <= int(sizeof held));
+    if (k <= 0)
+        return;
+    for (qsizetype p = 0; p + 2 * qsizetype(k) < n; p += 2 * qsizetype(k)) {
+        std::memcpy(held, data + p, size_t(k));
+        std::memcpy(data + p, data + p + k, size_t(k));
+        std::memcpy(data + p + k, held, size_t(k));
+    }
+}
+
 } // namespace
 
-QByteArray scramble(const QByteArray& data)
+QByteArray scramble(QByteArray data)
 {
     if (data.isEmpty())
         return data;
-    QByteArray out = data;
+    char* bytes = data.data();
     for (int k : swapSizes(data.size()))
-        out = blockSwap(out, k);
-    return out;
+        blockSwapInPlace(bytes, data.size(), k);
+    return data;
 }
 
-QByteArray unscramble(const QByteArray& data)
+QByteArray unscramble(QByteArray data)
 {
     if (data.isEmpty())
         return data;
     const std::array<int, 5> sizes = swapSizes(data.size());
-    QByteArray out = data;
+    char* bytes = data.data();
     for (auto it = sizes.rbegin(); it != sizes.rend(); ++it)
-        out = blockSwap(out, *it);
-    return out;
+        blockSwapInPlace(bytes, data.size(), *it);
+    return data;
 }
 
 QString viewerModelName(int marker, const QString& modelFile)
@@ -324,7 +338,7 @@ QString mobileRefusalMessage(const QString& intro, const QStringList& modelFiles
     return text;
 }
 
-ArchiveParseStatus parseViewerArchive(const QByteArray& file, bool format2, ViewerArchiveContents* out)
+ArchiveParseStatus parseViewerArchive(QByteArray file, bool format2, ViewerArchiveContents* out)
 {
     *out = ViewerArchiveContents();
     if (file.size() > kMaxArchiveBytes)
@@ -332,12 +346,13 @@ ArchiveParseStatus parseViewerArchive(const QByteArray& file, bool format2, View
     const bool magic = file.startsWith(QByteArray::fromRawData(kViewerArchiveMagic, kViewerArchiveMagicSize));
     QByteArray payload;
     if (magic) {
-        payload = unscramble(file.mid(kViewerArchiveMagicSize));
+        file.remove(0, kViewerArchiveMagicSize);
+        payload = unscramble(std::move(file));
         if (payload.isEmpty())
             return ArchiveParseStatus::Unreadable;
         out->layout = format2 ? ArchiveLayout::ViewerFormat2 : ArchiveLayout::ViewerFormat1;
     } else {
-        payload = file;
+        payload = std::move(file);
         out->layout = ArchiveLayout::PlainRecords;
     }
     QBuffer buffer(&payload);
@@ -361,8 +376,12 @@ ArchiveParseStatus parseViewerArchive(const QByteArray& file, bool format2, View
     }
     out->complete = in.ok();
     if (magic && in.ok()) {
+        // The rest of the payload is the logo, kept in the same buffer rather than copied.
         out->hasLogo = true;
-        out->logoPng = in.rest();
+        const qint64 logoAt = buffer.pos();
+        buffer.close();
+        payload.remove(0, logoAt);
+        out->logoPng = std::move(payload);
     }
     return ArchiveParseStatus::Ok;
 }

@@ -32,8 +32,9 @@ inline constexpr int kViewerArchiveMagicSize = 31;
 // One block swap: pairs of k-byte blocks exchanged while a whole pair lies strictly before the end.
 QByteArray blockSwap(const QByteArray& data, int k);
 // Block swaps of 17, 2, (n mod 255) + 10, 13 and 37 bytes; empty data stays empty.
-QByteArray scramble(const QByteArray& data);
-QByteArray unscramble(const QByteArray& data);
+// In place when handed a buffer of their own (moved in): an archive of tens of megabytes is held once.
+QByteArray scramble(QByteArray data);
+QByteArray unscramble(QByteArray data);
 
 // "/model%1.%2": the marker index with at least five digits, the model file's suffix.
 QString viewerModelName(int marker, const QString& modelFile);
@@ -118,7 +119,8 @@ enum class ArchiveParseStatus { Ok, Unreadable };
 // Parses the bytes of a viewer archive; `format2` selects the layout that follows the magic.
 // Unreadable: the magic is followed by nothing (show messages::kArchiveProcessingError) or the file
 // exceeds the archive cap.
-ArchiveParseStatus parseViewerArchive(const QByteArray& file, bool format2, ViewerArchiveContents* out);
+// Works in the file's own buffer when it is moved in (the logo ends up in it).
+ArchiveParseStatus parseViewerArchive(QByteArray file, bool format2, ViewerArchiveContents* out);
 
 // What unpacking an archive's models would take, by the lengths they declare (nothing is inflated).
 struct ArchiveUnpackCheck

@@ -42,13 +42,14 @@ public:
         m_process.start(executable(), QStringList{QStringLiteral("serve"), QStringLiteral("--data"), dataDir(),
                                                   QStringLiteral("--port"), QStringLiteral("0")} +
                                           extra);
-        static const QRegularExpression line(QStringLiteral("http://127\\.0\\.0\\.1:(\\d+)/"));
+        static const QRegularExpression line(QStringLiteral("(https?)://127\\.0\\.0\\.1:(\\d+)/"));
         QByteArray out;
         while (m_process.waitForReadyRead(10000)) {
             out += m_process.readAllStandardOutput();
             const QRegularExpressionMatch m = line.match(QString::fromUtf8(out));
             if (m.hasMatch()) {
-                m_port = quint16(m.captured(1).toUInt());
+                m_scheme = m.captured(1);
+                m_port = quint16(m.captured(2).toUInt());
                 return true;
             }
         }
@@ -77,7 +78,7 @@ public:
     quint16 port() const { return m_port; }
     QUrl url(const QString& path = QString()) const
     {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path));
+        return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(m_scheme).arg(m_port).arg(path));
     }
     // Inside a folder of its own, so a test can check that nothing is written beside it.
     QString dataDir() const { return m_dataDir.isEmpty() ? m_root.filePath(QStringLiteral("data")) : m_dataDir; }
@@ -90,5 +91,6 @@ private:
     QString m_dataDir;
     QProcess m_process;
     quint16 m_port = 0;
+    QString m_scheme = QStringLiteral("http"); // https when started with a certificate
     QByteArray m_err;
 };
