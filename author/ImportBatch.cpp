@@ -86,22 +86,53 @@ public:
         return !m_progress->wasCanceled();
     }
 
-    bool replaceExisting(const QString&) override
+    ReplaceAnswer replaceExisting(const QString& source, const QString& target) override
     {
         ArrowWhileAsking arrow;
-        return QMessageBox::question(m_parent, QApplication::translate("Quorvane", "Alerta"),
-                                     QApplication::translate("Quorvane",
-                                                             "El archivo que está intentando importar ya existe en la "
-                                                             "carpeta de destino. ¿Desea sobreescribirlo?"),
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        QMessageBox box(QMessageBox::Question, QApplication::translate("Quorvane", "Alerta"),
+                        QApplication::translate("Quorvane", "Ya existe el modelo %1 en la carpeta de destino.\n\n"
+                                                            "¿Desea sobreescribirlo con el archivo %2?")
+                            .arg(QFileInfo(target).completeBaseName(), QDir::toNativeSeparators(source)),
+                        QMessageBox::Yes | QMessageBox::No, m_parent);
+        if (m_progress) { // the same answer for the rest only makes sense with more files to come
+            box.addButton(QMessageBox::YesToAll);
+            box.addButton(QMessageBox::NoToAll);
+        }
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        switch (box.exec()) {
+        case QMessageBox::Yes:
+            return ReplaceAnswer::Yes;
+        case QMessageBox::YesToAll:
+            return ReplaceAnswer::YesToAll;
+        case QMessageBox::NoToAll:
+            return ReplaceAnswer::NoToAll;
+        default:
+            return ReplaceAnswer::No;
+        }
     }
 
-    void failed(const ImportedFile& file) override { warn(m_parent, importFailureText(file)); }
-
-    void finished(int count) override
+    void finished(const ImportBatchOutcome& outcome) override
     {
-        if (m_progress)
-            m_progress->setValue(count);
+        if (m_progress) {
+            m_progress->setValue(m_progress->maximum());
+            m_progress->hide();
+        }
+        // One file that failed gets the whole story; otherwise one summary for the batch.
+        if (outcome.files.size() == 1 && outcome.failed() == 1) {
+            warn(m_parent, importFailureText(outcome.files.first()));
+            return;
+        }
+        if (!importNeedsSummary(outcome))
+            return;
+        ArrowWhileAsking arrow;
+        QMessageBox box(outcome.failed() > 0 ? QMessageBox::Warning : QMessageBox::Information,
+                        QApplication::translate("Quorvane", "Importar modelos"), importSummaryText(outcome),
+                        QMessageBox::Ok, m_parent);
+        const QString full = importSummaryText(outcome, true);
+        if (full != box.text())
+            box.setDetailedText(full);
+        box.exec();
     }
 
 private:

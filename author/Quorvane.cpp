@@ -2,6 +2,7 @@
 
 #include "ui_Quorvane.h"
 
+#include "ImportRules.h"
 #include "LibraryScanner.h"
 #include "MarkerBoard.h"
 #include "MarcaPushButton.h"
@@ -42,8 +43,8 @@ Quorvane::Quorvane(QWidget* parent, Qt::WindowFlags flags, const QStringList& ar
     machineSettings = quorvane::machineSettings();
 
     // A first start imports into the user's documents (made on the way) and scans the models that come
-    // with the program.
-    importDir = settings->value(QLatin1String(quorvane::kImportDirKey), quorvane::defaultImportDirectory()).toString();
+    // with the program. The default folder is made only when there is no setting.
+    importDir = quorvane::importDirectory();
     scanDirs =
         settings->value(QStringLiteral("scanDirs"), QStringList{quorvane::programDataPath(QStringLiteral("models"))})
             .toStringList();
@@ -173,7 +174,7 @@ void Quorvane::photoTrackingButtonClicked()
     // is no picture is said.
     paused([&] {
         file = QFileDialog::getOpenFileName(this, tr("Abrir imagen"), QStringLiteral("."),
-                                            tr("Imágenes (*.png *.jpg *.bmp)"));
+                                            quorvane::pictureFileFilter());
     });
     QString problem;
     if (!showPhoto(file, &problem) && !file.isEmpty())

@@ -4,8 +4,10 @@
 #include "ui_Quorvane.h"
 
 #include "ImportBatch.h"
+#include "ImportReporter.h"
+#include "ImportRules.h"
+#include "LibraryFileDrop.h"
 #include "LibraryScanner.h"
-#include "MessageBoxImportReporter.h"
 #include "ModelImporter.h"
 #include "OnlineHooks.h"
 #include "OverrideCursor.h"
@@ -35,6 +37,8 @@ void Quorvane::setupLibraryList()
     list->setViewMode(QListView::ListMode);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     replacePlaceholder(ui->verticalLayout_listWidget, libraryList);
+    // Files dropped on the list import as chosen ones.
+    new quorvane::LibraryFileDrop(list, [this](const QStringList& files) { importChosenFiles(files); });
 
     libraryScanner = new quorvane::LibraryScanner(this);
     connect(libraryScanner, &quorvane::LibraryScanner::entriesFound, this,
@@ -67,10 +71,8 @@ void Quorvane::importarModelo()
 {
     QStringList files;
     paused([&] {
-        files = QFileDialog::getOpenFileNames(
-            this, tr("Seleccione el modelo a importar"), QString(),
-            tr("Todo (*.3ds *.fbx *.obj *.dae *.bmp *.jpg *.jpeg *.png *.mpg *.avi *.mp4);;Modelos 3D soportados "
-               "(*.3ds *.fbx *.obj *.dae);;Imágenes (*.bmp *.jpg *.jpeg *.png);;Vídeo (*.mpg *.avi *.mp4)"));
+        files = QFileDialog::getOpenFileNames(this, tr("Seleccione el modelo a importar"), QString(),
+                                              quorvane::importFileFilter());
         if (!files.isEmpty())
             importChosenFiles(files);
     });
@@ -80,7 +82,8 @@ void Quorvane::importChosenFiles(const QStringList& files)
 {
     paused([&] {
         const quorvane::OverrideCursor wait(Qt::WaitCursor);
-        quorvane::MessageBoxImportReporter reporter;
+        // What the import says of each file comes in the batch's summary, not in a box per file.
+        quorvane::SilentImportReporter reporter;
         quorvane::ModelImporter importer(&reporter, quorvane::programTranslationsFolder());
         const quorvane::ImportBatchOutcome outcome = quorvane::importFiles(this, files, importDir, importer);
         if (outcome.end == quorvane::ImportBatchEnd::Completed)

@@ -15,6 +15,7 @@ namespace quorvane {
 bool ModelImporter::importFile(const QString& source, const QString& destination)
 {
     m_lastError.clear();
+    m_messages.clear();
     m_failure = Failure::None;
     QStringList args{QStringLiteral("import"), QStringLiteral("--messages")};
     // The reader process speaks the language the program runs in.
@@ -40,6 +41,8 @@ bool ModelImporter::importFile(const QString& source, const QString& destination
         const QString kind = message.value(QStringLiteral("kind")).toString();
         const QString title = message.value(QStringLiteral("title")).toString();
         const QString text = message.value(QStringLiteral("text")).toString();
+        if (kind == QLatin1String("warning") || kind == QLatin1String("error"))
+            m_messages << text;
         if (kind == QLatin1String("warning"))
             reporter->warning(title, text);
         else if (kind == QLatin1String("error"))

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 
@@ -35,12 +36,15 @@ public:
     // named); empty when nobody said.
     const QString& lastError() const { return m_lastError; }
     Failure failure() const { return m_failure; }
+    // What the last import told the reporter (files it left out), translated, in order.
+    const QStringList& messages() const { return m_messages; }
 
 private:
     ImportReporter* m_reporter;
     QString m_translationsFolder;
     QString m_lastError;
     Failure m_failure = Failure::None;
+    QStringList m_messages;
 };
 
 } // namespace quorvane

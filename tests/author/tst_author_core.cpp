@@ -3,6 +3,7 @@
 #include "PictureModels.h"
 
 #include "Archive.h"
+#include "ImportRules.h"
 #include "LibraryImport.h"
 #include "MarkerBoard.h"
 #include "Model.h"
@@ -102,20 +103,20 @@ Label label(const QString& text)
 class RecordingBatchDisplay : public ImportBatchDisplay
 {
 public:
-    int stopBefore = -1;  // beforeFile(index) answers false from this index on
-    bool replace = false; // the answer to "replace?"
-    QStringList asked;    // targets asked about
-    QList<ImportedFile> failures;
-    int finishedWith = -1;
+    int stopBefore = -1;           // beforeFile(index) answers false from this index on
+    QList<ReplaceAnswer> answers;  // to "replace?", in turn (No once they run out)
+    QStringList askedSources;      // the files the question named
+    QStringList askedTargets;
+    int finishedCalls = 0;
 
     bool beforeFile(int index, int, const QString&) override { return stopBefore < 0 || index < stopBefore; }
-    bool replaceExisting(const QString& target) override
+    ReplaceAnswer replaceExisting(const QString& source, const QString& target) override
     {
-        asked << target;
-        return replace;
+        askedSources << source;
+        askedTargets << target;
+        return answers.isEmpty() ? ReplaceAnswer::No : answers.takeFirst();
     }
-    void failed(const ImportedFile& file) override { failures << file; }
-    void finished(int count) override { finishedWith = count; }
+    void finished(const ImportBatchOutcome&) override { ++finishedCalls; }
 };
 
 QString writePicture(const QString& path, const QColor& colour)
@@ -534,42 +535,64 @@ void TestAuthorCore::exportChoices()
 
 void TestAuthorCore::importBatch_data()
 {
-    QTest::addColumn<QStringList>("sources");  // names below the source folder; "!" marks one that is not there
+    QTest::addColumn<QStringList>("sources");  // below the source folder; "!" marks one that is not there
     QTest::addColumn<QStringList>("existing"); // model files already in the import folder
-    QTest::addColumn<bool>("replace");
+    QTest::addColumn<QList<ReplaceAnswer>>("answers");
     QTest::addColumn<int>("stopBefore");
-    QTest::addColumn<int>("end");
-    QTest::addColumn<QStringList>("imported"); // model files written by the batch
+    QTest::addColumn<QStringList>("targets");  // the model file of each source, written or not
+    QTest::addColumn<QString>("results");      // of each source: I imported, F failed, K kept, N not a file, S not reached
+    QTest::addColumn<int>("asked");
 
     using L = QStringList;
-    QTest::newRow("all, a missing one skipped") << L{"uno.png", "!nada.png", "dos.v2.jpg"} << L{} << false << -1
-                                                << int(ImportBatchEnd::Completed) << L{"uno.qmd", "dos.qmd"};
-    QTest::newRow("kept existing ends the batch") << L{"uno.png", "dos.png", "tres.png"} << L{"dos.qmd"} << false << -1
-                                                  << int(ImportBatchEnd::Refused) << L{"uno.qmd"};
-    QTest::newRow("replaced existing") << L{"uno.png"} << L{"uno.qmd"} << true << -1 << int(ImportBatchEnd::Completed)
-                                       << L{"uno.qmd"};
-    QTest::newRow("stopped between files") << L{"uno.png", "dos.png", "tres.png"} << L{} << false << 2
-                                           << int(ImportBatchEnd::Stopped) << L{"uno.qmd", "dos.qmd"};
-    QTest::newRow("garbage ends the batch")
-        << L{"uno.png", "roto.png", "tres.png"} << L{} << false << -1 << int(ImportBatchEnd::Failed) << L{"uno.qmd"};
-    QTest::newRow("real OBJ") << L{"box.obj"} << L{} << false << -1 << int(ImportBatchEnd::Completed) << L{"box.qmd"};
+    using A = QList<ReplaceAnswer>;
+    QTest::newRow("a missing one skipped")
+        << L{"uno.png", "!nada.png", "dos.v2.jpg"} << L{} << A{} << -1 << L{"uno", "nada", "dos"} << "INI" << 0;
+    QTest::newRow("a bad file in the middle fails alone")
+        << L{"uno.png", "roto.png", "tres.png"} << L{} << A{} << -1 << L{"uno", "roto", "tres"} << "IFI" << 0;
+    QTest::newRow("one kept, the batch goes on") << L{"uno.png", "dos.png", "tres.png"} << L{"dos"}
+                                                 << A{ReplaceAnswer::No} << -1 << L{"uno", "dos", "tres"} << "IKI" << 1;
+    QTest::newRow("no to all keeps the rest unasked")
+        << L{"uno.png", "dos.png", "tres.png"} << L{"uno", "dos"} << A{ReplaceAnswer::NoToAll} << -1
+        << L{"uno", "dos", "tres"} << "KKI" << 1;
+    QTest::newRow("yes to all replaces the rest unasked")
+        << L{"uno.png", "dos.png", "tres.png"} << L{"uno", "tres"} << A{ReplaceAnswer::YesToAll} << -1
+        << L{"uno", "dos", "tres"} << "III" << 1;
+    QTest::newRow("yes, then no") << L{"uno.png", "dos.png"} << L{"uno", "dos"}
+                                  << A{ReplaceAnswer::Yes, ReplaceAnswer::No} << -1 << L{"uno", "dos"} << "IK" << 2;
+    QTest::newRow("stopped between files") << L{"uno.png", "dos.png", "tres.png"} << L{} << A{} << 2
+                                           << L{"uno", "dos", "tres"} << "IIS" << 0;
+    // Two sources of one name never write one model file: the second keeps its format in the name.
+    QTest::newRow("one name, two formats")
+        << L{"spider.obj", "spider.fbx"} << L{} << A{} << -1 << L{"spider", "spider_fbx"} << "II" << 0;
+    QTest::newRow("one name, one format, two folders")
+        << L{"uno.png", "otra/uno.png", "otra2/uno.png"} << L{} << A{} << -1 << L{"uno", "uno_png", "uno_png_2"}
+        << "III" << 0;
+    // A model file of another format from before is left alone; one of the same format is asked about.
+    QTest::newRow("another format from before") << L{"spider.fbx"} << L{"spider"} << A{} << -1 << L{"spider_fbx"}
+                                                << "I" << 0;
 }
 
 void TestAuthorCore::importBatch()
 {
     QFETCH(QStringList, sources);
     QFETCH(QStringList, existing);
-    QFETCH(bool, replace);
+    QFETCH(QList<ReplaceAnswer>, answers);
     QFETCH(int, stopBefore);
-    QFETCH(int, end);
-    QFETCH(QStringList, imported);
+    QFETCH(QStringList, targets);
+    QFETCH(QString, results);
+    QFETCH(int, asked);
 
+    const auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
     QTemporaryDir dir;
     const QString src = dir.filePath("fuentes"), lib = dir.filePath("biblioteca");
     QVERIFY(QDir().mkpath(src) && QDir().mkpath(lib));
     QStringList files;
     for (const QString& name : sources) {
         const QString path = src + '/' + QString(name).remove('!');
+        QDir().mkpath(QFileInfo(path).path());
         files << path;
         if (name.startsWith('!'))
             continue;
@@ -577,55 +600,68 @@ void TestAuthorCore::importBatch()
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("no es una imagen");
-        } else if (name.endsWith(".obj")) {
-            QVERIFY(QFile::copy("/usr/share/assimp/models/OBJ/box.obj", path));
+        } else if (name.startsWith("spider.")) {
+            const QString folder = name.endsWith(".obj") ? "OBJ" : "FBX";
+            for (const QString& side : QDir("/usr/share/assimp/models/" + folder).entryList({"spider.*", "*.jpg"}))
+                QFile::copy("/usr/share/assimp/models/" + folder + '/' + side, src + '/' + side);
         } else {
             QVERIFY(!writePicture(path, Qt::magenta).isEmpty());
         }
     }
+    // Model files from before: a picture model ("png"), or the OBJ of the spider.
+    QMap<QString, QByteArray> before;
     for (const QString& name : existing) {
-        QFile f(lib + '/' + name);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("old");
+        const QString target = lib + '/' + name + ".qmd";
+        const QString suffix = QLatin1String(name == "spider" ? "obj" : "png");
+        QVERIFY(writeModelFile(target, name == "spider" ? 0 : 2, suffix, qCompress(QByteArray("png")),
+                               qCompress(QByteArray("old")), {}));
+        before.insert(target, bytesOf(target));
     }
 
     ModelImporter importer;
     RecordingBatchDisplay display;
-    display.replace = replace;
+    display.answers = answers;
     display.stopBefore = stopBefore;
     const ImportBatchOutcome outcome = importFiles(files, lib, importer, display);
 
-    QCOMPARE(int(outcome.end), end);
-    QCOMPARE(outcome.imported, int(imported.size()));
-    for (const QString& name : existing)
-        QCOMPARE(display.asked.contains(lib + '/' + name), true);
-    QStringList written;
-    for (const ImportedFile& f : outcome.files) {
-        QCOMPARE(f.target, lib + '/' + QFileInfo(f.source).baseName() + ".qmd");
-        if (f.result == ImportedFile::Result::Imported) {
-            written << QFileInfo(f.target).fileName();
+    QCOMPARE(display.finishedCalls, 1);
+    QCOMPARE(outcome.end, stopBefore < 0 ? ImportBatchEnd::Completed : ImportBatchEnd::Stopped);
+    QCOMPARE(outcome.files.size(), files.size());
+    QCOMPARE(display.askedSources.size(), asked);
+    for (int i = 0; i < display.askedSources.size(); ++i) // the question names the file it is about
+        QCOMPARE(libraryImportTarget(lib, display.askedSources[i]), display.askedTargets[i]);
+    const QString code = QStringLiteral("IFKNS");
+    const QList<ImportedFile::Result> kinds{ImportedFile::Result::Imported, ImportedFile::Result::Failed,
+                                            ImportedFile::Result::KeptExisting, ImportedFile::Result::NotAFile,
+                                            ImportedFile::Result::NotReached};
+    for (int i = 0; i < files.size(); ++i) {
+        const ImportedFile& f = outcome.files[i];
+        QCOMPARE(f.source, files[i]);
+        QCOMPARE(f.target, lib + '/' + targets[i] + ".qmd");
+        QCOMPARE(int(f.result), int(kinds[code.indexOf(results[i])]));
+        const bool written = QFileInfo::exists(f.target) && bytesOf(f.target) != before.value(f.target);
+        QCOMPARE(written, f.result == ImportedFile::Result::Imported);
+        if (written) {
             Model_v0_0 m;
             QVERIFY2(m.load(f.target), qPrintable(f.target));
         }
+        if (f.result == ImportedFile::Result::Failed) {
+            QCOMPARE(f.failure, ModelImporter::Failure::ContentUnreadable);
+            QVERIFY(!f.reason.isEmpty());
+        }
     }
-    QCOMPARE(written, imported);
-    // A refusal keeps the old model file; a failure is told once with its reason and ends the batch.
-    if (end == int(ImportBatchEnd::Refused)) {
-        QFile kept(lib + "/dos.qmd");
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), QByteArray("old"));
+    QCOMPARE(outcome.imported, int(results.count('I')));
+    // The summary says how many of how many, and names every file that is not in the library.
+    const QString summary = importSummaryText(outcome);
+    QVERIFY2(summary.startsWith(QStringLiteral("Se importaron %1 de %2 archivos.")
+                                    .arg(outcome.imported)
+                                    .arg(files.size())),
+             qPrintable(summary));
+    for (const ImportedFile& f : outcome.files) {
+        if (f.result != ImportedFile::Result::Imported)
+            QVERIFY2(summary.contains(QStringLiteral("• ") + QFileInfo(f.source).fileName() + ": "),
+                     qPrintable(summary));
     }
-    if (end == int(ImportBatchEnd::Failed)) {
-        QCOMPARE(display.failures.size(), 1);
-        QCOMPARE(display.failures.first().result, ImportedFile::Result::Failed);
-        QCOMPARE(display.failures.first().failure, ModelImporter::Failure::ContentUnreadable);
-        QVERIFY(!display.failures.first().reason.isEmpty());
-        QCOMPARE(outcome.files.last().source, files[1]);
-        QVERIFY(!QFileInfo::exists(lib + "/tres.qmd"));
-    } else {
-        QVERIFY(display.failures.isEmpty());
-    }
-    QCOMPARE(display.finishedWith, end == int(ImportBatchEnd::Completed) ? int(files.size()) : -1);
 }
 
 void TestAuthorCore::mobileTakesOnlyObj()

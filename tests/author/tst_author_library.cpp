@@ -85,7 +85,10 @@ private slots:
     void filterIsCaseSensitiveAndBroomClears();
     void importAnswersAndPages_data();
     void importAnswersAndPages();
-    void importFailureEndsTheBatch();
+    void importFailureIsSummarized();
+    void badFileInTheMiddleThroughTheWindow();
+    void dropOnTheListImports();
+    void fileDialogsListEveryFormat();
     void importRunsTheReadersApart();
     void importFailureSaysWhy_data();
     void importFailureSaysWhy();
@@ -294,8 +297,14 @@ void TestAuthorLibrary::importAnswersAndPages_data()
     QTest::newRow("one file") << QStringList{"sol.png"} << B{} << QStringList{"sol"} << QStringList{"importarModelo"};
     QTest::newRow("two files") << QStringList{"sol.png", "luna.jpg"} << B{} << QStringList{"sol", "luna"}
                                << QStringList{"importarMultiplesModelos"};
-    QTest::newRow("the second exists, kept: only the first")
-        << QStringList{"sol.png", "!luna.png", "mar.png"} << B{QMessageBox::No} << QStringList{"sol"} << QStringList{};
+    QTest::newRow("the second exists, kept: the others imported")
+        << QStringList{"sol.png", "!luna.png", "mar.png"} << B{QMessageBox::No} << QStringList{"sol", "mar"}
+        << QStringList{"importarMultiplesModelos"};
+    QTest::newRow("yes to all: asked once")
+        << QStringList{"!sol.png", "!luna.png", "mar.png"} << B{QMessageBox::YesToAll}
+        << QStringList{"sol", "luna", "mar"} << QStringList{"importarMultiplesModelos"};
+    QTest::newRow("no to all: asked once") << QStringList{"!sol.png", "!luna.png", "mar.png"} << B{QMessageBox::NoToAll}
+                                           << QStringList{"mar"} << QStringList{"importarMultiplesModelos"};
     QTest::newRow("the second exists, replaced")
         << QStringList{"sol.png", "!luna.png", "mar.png"} << B{QMessageBox::Yes} << QStringList{"sol", "luna", "mar"}
         << QStringList{"importarMultiplesModelos"};
@@ -338,11 +347,22 @@ void TestAuthorLibrary::importAnswersAndPages()
         const bool written = QFileInfo::exists(model) && testutil::readFile(model) != before.value(name);
         QVERIFY2(written == imported.contains(name), qPrintable(name));
     }
-    QCOMPARE(catcher.texts.size(), before.size() && !answers.isEmpty() ? 1 : 0);
-    if (!catcher.texts.isEmpty()) {
+    // One question (naming the model and the file), then one summary when there was more than one file.
+    const bool summary = files.size() > 1;
+    QCOMPARE(catcher.texts.size(), (before.isEmpty() ? 0 : 1) + (summary ? 1 : 0));
+    if (!before.isEmpty()) {
+        const QString first = QFileInfo(QString(files[files.indexOf(QRegularExpression("^!.*"))]).mid(1)).baseName();
+        const QString path = chosen[files.indexOf(QRegularExpression("^!.*"))];
         QCOMPARE(catcher.titles.first(), QStringLiteral("Alerta"));
-        QCOMPARE(catcher.texts.first(), QStringLiteral("El archivo que está intentando importar ya existe en la "
-                                                       "carpeta de destino. ¿Desea sobreescribirlo?"));
+        QCOMPARE(catcher.texts.first(), QStringLiteral("Ya existe el modelo %1 en la carpeta de destino.\n\n¿Desea "
+                                                       "sobreescribirlo con el archivo %2?")
+                                            .arg(first, path));
+    }
+    if (summary) {
+        QCOMPARE(catcher.titles.last(), QStringLiteral("Importar modelos"));
+        QVERIFY2(catcher.texts.last().startsWith(
+                     QStringLiteral("Se importaron %1 de %2 archivos.").arg(imported.size()).arg(files.size())),
+                 qPrintable(catcher.texts.last()));
     }
     QStringList sent = m_log->pages;
     sent.removeAll(QStringLiteral("start"));
@@ -358,7 +378,8 @@ void TestAuthorLibrary::importAnswersAndPages()
     QVERIFY(!w->frameLoop().timer()->isActive());
 }
 
-void TestAuthorLibrary::importFailureEndsTheBatch()
+// Files that cannot be written are told in one summary, each with its reason; the batch still completes.
+void TestAuthorLibrary::importFailureIsSummarized()
 {
     auto w = window();
     // A folder nothing can be written to, even by the administrator.
@@ -367,12 +388,86 @@ void TestAuthorLibrary::importFailureEndsTheBatch()
     DialogAnswers catcher;
     w->importChosenFiles(
         {picture(sources, QStringLiteral("a.png"), Qt::red), picture(sources, QStringLiteral("b.png"), Qt::red)});
-    QCOMPARE(catcher.texts,
-             QStringList{QStringLiteral("No se pudo importar el modelo.\n\nAsegúrese de tener permiso de "
-                                        "escritura en el directorio de importación.\n\nMotivo: cannot write "
-                                        "/proc/quorvane-library/a.qmd")});
-    QVERIFY(!m_log->pages.contains(QStringLiteral("importarMultiplesModelos")));
+    QCOMPARE(catcher.titles, QStringList{QStringLiteral("Importar modelos")});
+    const QString text = catcher.texts.first();
+    QVERIFY2(text.startsWith(QStringLiteral("Se importaron 0 de 2 archivos.\n\nNo importados:\n• a.png: ")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Motivo: cannot write /proc/quorvane-library/a.qmd")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("• b.png: ")), qPrintable(text));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// One file no reader takes, between two good ones: the two are imported and listed, and the one message at
+// the end names the bad one.
+void TestAuthorLibrary::badFileInTheMiddleThroughTheWindow()
+{
+    const QString sources = m_tmp.filePath(QStringLiteral("middle"));
+    const QString bad = sources + QStringLiteral("/roto.obj");
+    QVERIFY(testutil::writeFile(bad, "esto no es un modelo"));
+    auto w = window();
+    DialogAnswers catcher;
+    w->importChosenFiles({picture(sources, QStringLiteral("uno.png"), Qt::red), bad,
+                          picture(sources, QStringLiteral("tres.png"), Qt::blue)});
+    QCOMPARE(catcher.dialogs, 1);
+    QVERIFY2(catcher.texts.first().startsWith(
+                 QStringLiteral("Se importaron 2 de 3 archivos.\n\nNo importados:\n• roto.obj: no es un modelo 3D")),
+             qPrintable(catcher.texts.first()));
+    waitForScan(*w);
+    QStringList listed = listedNames(*w);
+    listed.sort();
+    QCOMPARE(listed, (QStringList{QStringLiteral("tres"), QStringLiteral("uno")}));
+    QVERIFY(m_log->pages.contains(QStringLiteral("importarMultiplesModelos")));
+}
+
+// Files dropped on the list from outside import; files of no format that imports are not taken.
+void TestAuthorLibrary::dropOnTheListImports()
+{
+    const QString sources = m_tmp.filePath(QStringLiteral("drop"));
+    const QString notes = sources + QStringLiteral("/notas.txt");
+    QVERIFY(testutil::writeFile(notes, "texto"));
+    auto w = window();
+    QWidget* target = w->libraryWidget()->listView()->viewport();
+    {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(notes)});
+        QVERIFY(!testutil::dropOn(target, &mime));
+    }
+    QMimeData mime;
+    mime.setUrls(
+        {QUrl::fromLocalFile(picture(sources, QStringLiteral("gota.JPEG"), Qt::cyan)), QUrl::fromLocalFile(notes)});
+    DialogAnswers catcher;
+    QVERIFY(testutil::dropOn(target, &mime));
+    QTRY_VERIFY(QFileInfo::exists(m_import + QStringLiteral("/gota.qmd")));
+    QVERIFY(!QFileInfo::exists(m_import + QStringLiteral("/notas.qmd")));
+    waitForScan(*w);
+    QCOMPARE(listedNames(*w), QStringList{QStringLiteral("gota")});
+    QCOMPARE(catcher.dialogs, 0);
+}
+
+// The import and photo dialogs offer every format that reads, in either letter case.
+void TestAuthorLibrary::fileDialogsListEveryFormat()
+{
+    auto w = window();
+    QStringList importFilters, photoFilters;
+    DialogAnswers catcher({}, false);
+    catcher.onDialog = [&](QDialog* d) {
+        if (auto* files = qobject_cast<QFileDialog*>(d))
+            (importFilters.isEmpty() ? importFilters : photoFilters) = files->nameFilters();
+    };
+    w->form()->actionImportar_modelo->trigger();
+    w->form()->btn_photocam->click();
+    QCOMPARE(catcher.dialogs, 2);
+    QCOMPARE(importFilters.size(), 4);
+    QVERIFY(importFilters.first().startsWith(QStringLiteral("Todos los formatos admitidos (")));
+    for (const char* pattern : {"*.glb", "*.gltf", "*.stl", "*.dxf", "*.svg", "*.3ds", "*.fbx", "*.obj", "*.dae",
+                                "*.DAE", "*.jpeg", "*.JPG", "*.png", "*.bmp", "*.mp4", "*.avi", "*.mpg"})
+        QVERIFY2(importFilters.first().contains(QLatin1String(pattern) + QLatin1Char(' ')) ||
+                     importFilters.first().contains(QLatin1String(pattern) + QLatin1Char(')')),
+                 pattern);
+    QVERIFY(importFilters[1].startsWith(QStringLiteral("Modelos 3D (*.3ds ")) && importFilters[1].contains("*.glb"));
+    QCOMPARE(importFilters[2], QStringLiteral("Imágenes (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG *.png *.PNG)"));
+    QCOMPARE(importFilters[3], QStringLiteral("Vídeos (*.mpg *.MPG *.avi *.AVI *.mp4 *.MP4)"));
+    QCOMPARE(photoFilters, QStringList{importFilters[2]});
 }
 
 // The window's import runs the readers in the guarded process: what the import says comes back into
@@ -385,9 +480,12 @@ void TestAuthorLibrary::importRunsTheReadersApart()
     QVERIFY(testutil::writeFile(sources + "/a.mtl", "newmtl skin\nmap_Kd missing.png\n"));
     DialogAnswers catcher;
     w->importChosenFiles({sources + "/a.obj"});
-    QCOMPARE(catcher.texts, QStringList{QStringLiteral("Error importando material %1\n\nNo se encontró el "
-                                                       "archivo de textura referenciado %2")
-                                            .arg(sources + "/a.mtl", sources + "/missing.png")});
+    // In the one message at the end, under the file it is about.
+    QCOMPARE(catcher.texts.size(), 1);
+    QVERIFY2(catcher.texts.first().contains(QStringLiteral("• a.obj: Error importando material %1 No se encontró el "
+                                                           "archivo de textura referenciado %2")
+                                                .arg(sources + "/a.mtl", sources + "/missing.png")),
+             qPrintable(catcher.texts.first()));
     QVERIFY(QFileInfo::exists(m_import + "/a.qmd"));
 }
 
@@ -462,8 +560,12 @@ void TestAuthorLibrary::importShowsProgressAndStopsBetweenFiles()
             progress->cancel(); // the user stops: the file under way is not started
     });
     watcher.start();
+    DialogAnswers summary;
     w->importChosenFiles(chosen);
     watcher.stop();
+    QCOMPARE(summary.texts.size(), 1);
+    QVERIFY2(summary.texts.first().contains(QStringLiteral("• tres.png: la importación se detuvo")),
+             qPrintable(summary.texts.first()));
     QCOMPARE(labels.size(), 2);
     QCOMPARE(labels[0], QStringLiteral("Importando archivo 1 de 3:\nuno.png"));
     QCOMPARE(labels[1], QStringLiteral("Importando archivo 2 de 3:\ndos.png"));
@@ -483,7 +585,7 @@ void TestAuthorLibrary::importThroughTheFileDialog()
     catcher.onDialog = [&](QDialog* d) {
         if (auto* files = qobject_cast<QFileDialog*>(d)) {
             QCOMPARE(files->fileMode(), QFileDialog::ExistingFiles);
-            QVERIFY(files->nameFilters().first().startsWith(QStringLiteral("Todo (*.3ds *.fbx *.obj *.dae *.bmp")));
+            QVERIFY(files->nameFilters().first().startsWith(QStringLiteral("Todos los formatos admitidos (")));
             files->selectFile(source);
         }
     };
