@@ -2,7 +2,11 @@
 // plug-ins, assimp, FFmpeg) that can crash, hang or allocate without bound on a hostile file. Before the
 // view reads one, the same readers try it in the guard (quorvane-render) under memory and time limits; a
 // file that takes that process down, or that no reader takes, is not loaded, and neither is any when the
-// guard cannot be started. Verdicts are kept per file (path, size and time).
+// guard cannot be started. Verdicts are kept per file (path, size and time) for the run, and good ones
+// also across runs, by a SHA-256 of the bytes the guard read (the content file, the side files unpacked
+// beside it, and the guard's own identity) in the folder "QuorvaneGuard" of the user's local data: a
+// model dropped again, or opened again in a scene, is not read in a guard process again, while an edited
+// file or another guard is.
 #pragma once
 
 #include <QString>

@@ -37,6 +37,7 @@ private slots:
     void withoutTheGuard_data();
     void withoutTheGuard();
     void batchVerdictsOutliveTheGuard();
+    void goodVerdictsKeptByContent();
 
 private:
     // A sound file of each kind, under a name no other test case uses (verdicts are kept per file).
@@ -124,6 +125,60 @@ void TestModelGuard::batchVerdictsOutliveTheGuard()
     QVERIFY(ModelGuard::refusalReason(unseen).contains(kMissingGuard));
     MarkerContent slot(0x00FF, 135.0f);
     QVERIFY(slot.setContent(sound));
+}
+
+// A model put on a marker again is unpacked anew (a new file time): its good verdict is found by its bytes
+// and no guard process starts, for one model or a scene's batch; other bytes, other side files beside it
+// or a refused file are read in the guard again. Guard starts are counted by a wrapper that logs each.
+void TestModelGuard::goodVerdictsKeptByContent()
+{
+    const QString log = m_dir.filePath(QStringLiteral("starts.log"));
+    const QString wrapper = m_dir.filePath(QStringLiteral("counting-guard"));
+    QVERIFY(testutil::writeFile(
+        wrapper,
+        QStringLiteral("#!/bin/sh\necho start >> '%1'\nexec '%2' \"$@\"\n").arg(log, guardProgram()).toUtf8()));
+    QVERIFY(QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const GuardAt counting(wrapper);
+    const auto starts = [&] { return int(testutil::readFile(log).count("start")); };
+    // The same bytes again, as a new unpacking writes them: another file time.
+    static int later = 0;
+    const auto rewrite = [&](const QString& file, const QByteArray& bytes) {
+        QFile::remove(file);
+        QVERIFY(testutil::writeFile(file, bytes));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(++later * 10), QFileDevice::FileModificationTime));
+    };
+
+    const QString sound = model(QStringLiteral("kept"));
+    const QString side = m_dir.filePath(QStringLiteral("kept_resdir/tex0000_png.jpg"));
+    QVERIFY(testutil::writeFile(side, "side file"));
+    const QByteArray bytes = testutil::readFile(sound);
+    QCOMPARE(ModelGuard::verdict(sound), ModelGuard::Verdict::Safe);
+    QCOMPARE(starts(), 1);
+    QVERIFY(QFileInfo(qEnvironmentVariable("localappdata") + QStringLiteral("/QuorvaneGuard/verdicts")).isFile());
+
+    rewrite(sound, bytes);
+    QCOMPARE(ModelGuard::verdict(sound), ModelGuard::Verdict::Safe);
+    rewrite(sound, bytes);
+    ModelGuard::checkAll({sound});
+    QCOMPARE(ModelGuard::verdict(sound), ModelGuard::Verdict::Safe);
+    QCOMPARE(starts(), 1);
+
+    rewrite(side, "another side file");
+    QCOMPARE(ModelGuard::verdict(sound), ModelGuard::Verdict::Safe);
+    QCOMPARE(starts(), 2);
+
+    rewrite(sound, bytes + "\n"); // still a readable model, other bytes
+    QCOMPARE(ModelGuard::verdict(sound), ModelGuard::Verdict::Safe);
+    QCOMPARE(starts(), 3);
+
+    const QString junk = m_dir.filePath(QStringLiteral("kept-junk.fbx"));
+    QVERIFY(testutil::writeFile(junk, "no model at all"));
+    QCOMPARE(ModelGuard::verdict(junk), ModelGuard::Verdict::Unsafe);
+    rewrite(junk, "no model at all");
+    QCOMPARE(ModelGuard::verdict(junk), ModelGuard::Verdict::Unsafe);
+    QCOMPARE(starts(), 5);
 }
 
 QTEST_MAIN(TestModelGuard)
