@@ -27,6 +27,9 @@ namespace {
 constexpr qint64 kMaxModelFileBytes = qint64(1024) * 1024 * 1024;
 constexpr qint64 kMaxTextureBytes = qint64(256) * 1024 * 1024;
 constexpr qint64 kMaxEmbeddedTotal = qint64(1024) * 1024 * 1024;
+// Nesting of FBX records the rewrite follows. Real files nest a few levels per node of their hierarchy,
+// and animated rigs reach tens of nodes deep; the cap is there for forged files that would exhaust the stack.
+constexpr int kMaxRecordDepth = 1024;
 
 bool fail(QString* error, const QString& text)
 {
@@ -328,7 +331,7 @@ private:
     bool parse(qint64& pos, FbxRecord& r, bool& isEnd, int depth)
     {
         const int w = m_wide ? 8 : 4;
-        if (depth > 64 || pos + headerSize() > m_in.size())
+        if (depth > kMaxRecordDepth || pos + headerSize() > m_in.size())
             return false;
         const quint64 end = read(pos, w), numProps = read(pos + w, w), propLen = read(pos + 2 * w, w);
         const int nameLen = static_cast<unsigned char>(m_in[pos + 3 * w]);

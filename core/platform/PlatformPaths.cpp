@@ -106,7 +106,16 @@ QString importDirectory()
 
 QString defaultImportDirectory()
 {
-    const QString folder = documentsDirectory() + QStringLiteral("/Mis modelos Quorvane");
+    // The folder is named in the program's language for a new user; one that exists under the name the
+    // programs always gave it is kept, with the models in it.
+    const QString documents = documentsDirectory();
+    QString folder = documents + QStringLiteral("/Mis modelos Quorvane");
+    if (!QFileInfo(folder).isDir()) {
+        QString name = QCoreApplication::translate("Quorvane", "Mis modelos Quorvane");
+        name.replace(QLatin1Char('/'), QLatin1Char('-'));
+        if (!name.trimmed().isEmpty() && name != QLatin1String(".") && name != QLatin1String(".."))
+            folder = documents + QLatin1Char('/') + name;
+    }
     QDir().mkpath(folder);
     const QString canonical = QDir(folder).canonicalPath();
     return canonical.isEmpty() ? folder : canonical;

@@ -39,7 +39,8 @@ std::unique_ptr<QSettings> viewerSettings();
 // author's "importDir" setting, else defaultImportDirectory().
 inline constexpr char kImportDirKey[] = "importDir";
 QString importDirectory();
-// "Mis modelos Quorvane" in the user's documents, created, by its canonical path when it has one.
+// "Mis modelos Quorvane" in the user's documents, created, by its canonical path when it has one. Named in
+// the program's language (its translation of that name) unless the Spanish-named folder already exists.
 QString defaultImportDirectory();
 
 // The user's documents folder: "Documents" inside the folder the environment variable "userprofile"
