@@ -75,6 +75,7 @@ public:
     // written or read (the user was told why).
     bool saveSceneFile(const QString& path);
     bool openSceneFile(const QString& path);
+    const QString& currentSceneFile() const { return sceneFile; }
 
 signals:
     void NuevaVersionDisponible();
@@ -173,4 +174,6 @@ private:
     quorvane::LibraryScanner* libraryScanner = nullptr;
     QStringList scanDirs;
     QString importDir;
+    // The scene file last saved or opened (empty: none yet): a shared scene goes by its name.
+    QString sceneFile;
 };

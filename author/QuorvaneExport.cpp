@@ -59,6 +59,7 @@ void Quorvane::runExportDialog(quorvane::ExportTarget target)
         const std::unique_ptr<exportarEscenaDlg> dialog =
             mobile ? std::make_unique<exportarEscenaMovilDlg>(sceneData, this)
                    : std::make_unique<exportarEscenaDlg>(sceneData, this);
+        dialog->setSceneFile(sceneFile);
         dialog->exec();
         shown = true;
     });

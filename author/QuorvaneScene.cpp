@@ -48,7 +48,9 @@ bool Quorvane::saveSceneFile(const QString& path)
             const quorvane::OverrideCursor wait(Qt::WaitCursor);
             saved = quorvane::writeSceneFile(board->scene(), path);
         }
-        if (!saved)
+        if (saved)
+            sceneFile = path;
+        else
             warn(QApplication::translate("Quorvane", quorvane::messages::kCannotOpenForWriting).arg(path));
     });
     return saved;
@@ -107,6 +109,8 @@ bool Quorvane::openSceneFile(const QString& path)
                      .arg(missing.join(QLatin1Char('\n'))));
     });
     view->update();
+    if (status == SceneReadStatus::Ok)
+        sceneFile = path;
     return status == SceneReadStatus::Ok;
 }
 

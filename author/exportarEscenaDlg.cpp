@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -53,8 +54,7 @@ exportarEscenaDlg::exportarEscenaDlg(quorvane::ExportTarget target, const QByteA
 
     const quorvane::ExportSettings stored = quorvane::ExportSettings::read();
     ui->lineEdit_user->setText(dotcom.user());
-    // A login is remembered only while its token is: without it the service would refuse the upload.
-    m_sessionActive = stored.lastSessionActive && !dotcom.token().isEmpty();
+    setSceneFile(QString());
     ui->checkBox_blankLogo->setChecked(stored.noLogo);
     if (!stored.logoFile.isEmpty() && QFileInfo(stored.logoFile).isFile()) {
         ui->lineEdit_logoFile->setText(stored.logoFile);
@@ -76,11 +76,34 @@ exportarEscenaDlg::exportarEscenaDlg(quorvane::ExportTarget target, const QByteA
 exportarEscenaDlg::~exportarEscenaDlg()
 {
     quorvane::ExportSettings s;
-    s.lastSessionActive = m_sessionActive;
+    s.lastSessionActive = sessionActive();
     s.noLogo = ui->checkBox_blankLogo->isChecked();
     s.logoFile = ui->lineEdit_logoFile->text();
     s.write();
     delete ui;
+}
+
+bool exportarEscenaDlg::sessionActive() const
+{
+    return quorvane::serviceSessionActive();
+}
+
+bool exportarEscenaDlg::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
+        showConnectionState();
+    return QDialog::event(e);
+}
+
+void exportarEscenaDlg::setSceneFile(const QString& sceneFile)
+{
+    const QString title = quorvane::shareTitleOf(sceneFile);
+    ui->lineEdit_sceneName->setText(title.isEmpty() ? tr("Escena") : title);
+}
+
+QString exportarEscenaDlg::sharedName() const
+{
+    return quorvane::sharedFileName(ui->lineEdit_sceneName->text(), m_kind, tr("Escena"));
 }
 
 QString exportarEscenaDlg::siteName() const
@@ -103,8 +126,8 @@ void exportarEscenaDlg::warn(const QString& text)
 
 void exportarEscenaDlg::showConnectionState()
 {
-    if (m_sessionActive) {
-        ui->label_user_connected->setText(tr("%1 está online.").arg(ui->lineEdit_user->text()));
+    if (sessionActive()) {
+        ui->label_user_connected->setText(tr("%1 está online.").arg(QuorvaneDotCom::instance().user()));
         ui->label_user_connected->setStyleSheet(QStringLiteral("color: rgb(0, 127, 0);"));
     } else {
         ui->label_user_connected->setText(tr("Ningún usuario conectado."));
@@ -128,20 +151,24 @@ quorvane::LogoChoice exportarEscenaDlg::logoChoice() const
 void exportarEscenaDlg::conectar()
 {
     quorvane::LoginOutcome outcome = quorvane::LoginOutcome::NotConfigured;
+    QString busy;
     {
         const quorvane::OverrideCursor wait(Qt::WaitCursor);
         // The login waits in a local event loop: nothing in the dialog may start a second request.
         setEnabled(false);
-        outcome = quorvane::logInToService(ui->lineEdit_user->text(), ui->lineEdit_password->text());
+        outcome = quorvane::logInToService(ui->lineEdit_user->text(), ui->lineEdit_password->text(), &busy);
         setEnabled(true);
     }
-    m_sessionActive = outcome == quorvane::LoginOutcome::LoggedIn;
+    showConnectionState();
     switch (outcome) {
     case quorvane::LoginOutcome::NotConfigured:
         warn(QuorvaneDotCom::notConfiguredMessage());
         return;
     case quorvane::LoginOutcome::WrongCredentials:
         warn(tr("Usuario o contraseña no válidos\n"));
+        break;
+    case quorvane::LoginOutcome::Busy:
+        warn(busy);
         break;
     case quorvane::LoginOutcome::NoAnswer:
         warn(tr("No se obtuvo respuesta del servicio de autenticación.\nAsegurese de tener conexión a internet e "
@@ -150,7 +177,6 @@ void exportarEscenaDlg::conectar()
     case quorvane::LoginOutcome::LoggedIn:
         break;
     }
-    showConnectionState();
 }
 
 void exportarEscenaDlg::buscarLogo()
@@ -219,7 +245,8 @@ void exportarEscenaDlg::compartir()
         warn(QuorvaneDotCom::notConfiguredMessage());
         return;
     }
-    if (!m_sessionActive) {
+    showConnectionState();
+    if (!sessionActive()) {
         warn(tr("Para compartir la escena introduzca el usuario y la contraseña de su cuenta en %1 y pulse "
                 "\"Conectar\".")
                  .arg(siteName()));
@@ -231,9 +258,10 @@ void exportarEscenaDlg::compartir()
     {
         // The busy cursor keeps the display's "Cancelar" clickable.
         const quorvane::OverrideCursor busy(Qt::BusyCursor);
-        outcome = quorvane::shareScene(m_kind, m_sceneData, logoChoice(), &display);
+        outcome = quorvane::shareScene(m_kind, m_sceneData, logoChoice(), sharedName(), &display);
     }
     m_shareFile = outcome.shareFile;
+    showConnectionState();
     // The refusal names the limit in whole megabytes.
     static_assert(quorvane::kMaxShareBytes == 50 * quorvane::kBytesPerMegabyte, "the message says 50 MB");
     switch (outcome.status) {
@@ -255,6 +283,13 @@ void exportarEscenaDlg::compartir()
         return;
     case Status::Cancelled:
         return; // the user stopped it: nothing to report
+    case Status::SessionEnded:
+        // The service's words say to connect again; the dialog now shows nobody connected.
+        warn(outcome.message);
+        return;
+    case Status::Busy:
+        warn(outcome.message);
+        return;
     case Status::Refused:
         break;
     }

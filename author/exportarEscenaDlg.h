@@ -24,7 +24,13 @@ public:
 
     Ui::exportarEscenaDlg* form() const { return ui; }
     const quorvane::ExportKind& kind() const { return m_kind; }
-    bool sessionActive() const { return m_sessionActive; }
+    // Whether the user is logged in with the configured service, as the stored login says now.
+    bool sessionActive() const;
+    // The saved scene file this scene came from or went to (empty: never saved): it names the scene
+    // when shared, unless the user types another name.
+    void setSceneFile(const QString& sceneFile);
+    // The file name the service gets for the name as it stands.
+    QString sharedName() const;
     // The logo the archive gets, as the controls stand.
     quorvane::LogoChoice logoChoice() const;
     // The temporary file of the last share (empty before one).
@@ -45,6 +51,8 @@ public slots:
     void lanzarLink(const QString& link);
 
 protected:
+    // The login may have changed elsewhere (another program, the service address): shown afresh.
+    bool event(QEvent* e) override;
     exportarEscenaDlg(quorvane::ExportTarget target, const QByteArray& sceneData, QWidget* mainWindow);
 
 private:
@@ -58,7 +66,6 @@ private:
     Ui::exportarEscenaDlg* ui;
     const quorvane::ExportKind& m_kind;
     QByteArray m_sceneData;
-    bool m_sessionActive = false;
     QString m_shareFile;
 };
 

@@ -36,6 +36,24 @@ QString shareFileName(const QString& folder, const ExportKind& kind, int number)
         .arg(QLatin1String(kind.suffix));
 }
 
+QString shareTitleOf(const QString& sceneFile)
+{
+    return sceneFile.isEmpty() ? QString() : QFileInfo(sceneFile).completeBaseName().trimmed();
+}
+
+QString sharedFileName(const QString& title, const ExportKind& kind, const QString& fallback)
+{
+    // Far more than a page shows, far less than the service's limit on a name.
+    constexpr int kMaxTitle = 200;
+    QString name = title.simplified();
+    if (name.isEmpty())
+        name = fallback.simplified();
+    const QString suffix = QLatin1Char('.') + QLatin1String(kind.suffix);
+    if (name.endsWith(suffix, Qt::CaseInsensitive))
+        name.chop(suffix.size());
+    return name.left(kMaxTitle) + suffix;
+}
+
 QString chooseShareFile(const QString& folder, const ExportKind& kind)
 {
     for (int i = 0; i < kShareNameCount; ++i) {

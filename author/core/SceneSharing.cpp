@@ -2,6 +2,7 @@
 
 #include "PlatformPaths.h"
 #include "QuorvaneDotCom.h"
+#include "ServiceAnswer.h"
 #include "UploadProgress.h"
 
 #include <QFileInfo>
@@ -46,15 +47,32 @@ private:
 
 } // namespace
 
-LoginOutcome logInToService(const QString& user, const QString& password)
+LoginOutcome logInToService(const QString& user, const QString& password, QString* busyMessage)
 {
     QuorvaneDotCom& dotcom = QuorvaneDotCom::instance();
     if (!dotcom.isConfigured())
         return LoginOutcome::NotConfigured;
-    int code = 0;
-    if (dotcom.login(user, password, &code))
+    const ServiceAnswer answer = dotcom.logIn(user, password);
+    switch (answer.outcome) {
+    case ServiceAnswer::Outcome::Accepted:
         return LoginOutcome::LoggedIn;
-    return code == QuorvaneDotCom::WrongCredentials ? LoginOutcome::WrongCredentials : LoginOutcome::NoAnswer;
+    case ServiceAnswer::Outcome::Busy:
+        if (busyMessage)
+            *busyMessage = describeServiceFailure(answer);
+        return LoginOutcome::Busy;
+    case ServiceAnswer::Outcome::Refused:
+        // A refusal of the password comes as a normal answer; an error code is the service failing.
+        if (answer.httpStatus >= 200 && answer.httpStatus < 300)
+            return LoginOutcome::WrongCredentials;
+        return LoginOutcome::NoAnswer;
+    default:
+        return LoginOutcome::NoAnswer;
+    }
+}
+
+bool serviceSessionActive()
+{
+    return QuorvaneDotCom::instance().hasSession();
 }
 
 QUrl servicePage(const QString& answer)
@@ -67,7 +85,7 @@ QUrl servicePage(const QString& answer)
 }
 
 ShareOutcome shareScene(const ExportKind& kind, const QByteArray& sceneData, const LogoChoice& logo,
-                        UploadProgress* progress)
+                        const QString& sharedName, UploadProgress* progress)
 {
     ShareOutcome out;
     QuorvaneDotCom& dotcom = QuorvaneDotCom::instance();
@@ -86,17 +104,27 @@ ShareOutcome shareScene(const ExportKind& kind, const QByteArray& sceneData, con
         out.status = ShareOutcome::Status::TooLarge;
         return out;
     }
-    QString answer;
     CancelLatch latch(progress);
-    const bool uploaded = dotcom.upload(out.shareFile, &answer, &latch);
-    out.page = uploaded ? servicePage(answer) : QUrl();
+    const ServiceAnswer answer = dotcom.upload(out.shareFile, sharedName, &latch);
+    out.page = answer.accepted() ? servicePage(answer.message) : QUrl();
     if (out.page.isValid()) {
         out.status = ShareOutcome::Status::Shared;
     } else if (latch.cancelled()) {
         out.status = ShareOutcome::Status::Cancelled;
+    } else if (answer.outcome == ServiceAnswer::Outcome::Forbidden) {
+        out.status = ShareOutcome::Status::SessionEnded;
+        out.message = describeServiceFailure(answer);
+    } else if (answer.outcome == ServiceAnswer::Outcome::Busy) {
+        out.status = ShareOutcome::Status::Busy;
+        out.message = describeServiceFailure(answer);
     } else {
         out.status = ShareOutcome::Status::Refused;
-        out.message = answer;
+        // An accepted answer that is no page is shown as it came; nothing readable leaves it empty.
+        if (answer.accepted())
+            out.message = answer.message;
+        else if (answer.outcome != ServiceAnswer::Outcome::NoAnswer &&
+                 answer.outcome != ServiceAnswer::Outcome::NotSent)
+            out.message = describeServiceFailure(answer);
     }
     return out;
 }

@@ -14,10 +14,15 @@ namespace quorvane {
 
 class UploadProgress;
 
-enum class LoginOutcome { LoggedIn, NotConfigured, WrongCredentials, NoAnswer };
+enum class LoginOutcome { LoggedIn, NotConfigured, WrongCredentials, Busy, NoAnswer };
 
-// Logs in with the service; the token is kept in the shared settings.
-LoginOutcome logInToService(const QString& user, const QString& password);
+// Logs in with the service; the token is kept in the shared settings, with the service's address.
+// For Busy, *busyMessage (when given) says how long to wait.
+LoginOutcome logInToService(const QString& user, const QString& password, QString* busyMessage = nullptr);
+
+// Whether the user is logged in with the configured service: a stored token given by this address,
+// not yet refused by it.
+bool serviceSessionActive();
 
 struct ShareOutcome
 {
@@ -27,7 +32,9 @@ struct ShareOutcome
         TooLarge,      // over kMaxShareBytes: nothing was sent
         Shared,        // the service took it: `page` is the scene's page
         Cancelled,     // the user stopped the upload
-        Refused,       // no page came back: `message` holds the service's words (empty: no answer)
+        SessionEnded,  // the service no longer knows the login (the user is logged out): `message` says so
+        Busy,          // the service is busy: `message` says how long to wait
+        Refused,       // no page came back: `message` holds the service's reason (empty: no answer)
     };
     Status status = Status::NotConfigured;
     QString shareFile; // where the archive was written
@@ -37,9 +44,9 @@ struct ShareOutcome
 };
 
 // Writes the archive of this kind (scene data and logo) to the next share file in the temporary folder
-// and uploads it with the stored login. `progress` may be null.
+// and uploads it with the stored login under `sharedName` (sharedFileName()). `progress` may be null.
 ShareOutcome shareScene(const ExportKind& kind, const QByteArray& sceneData, const LogoChoice& logo,
-                        UploadProgress* progress);
+                        const QString& sharedName, UploadProgress* progress);
 
 // The service's answer as a web page (http or https with a host); an empty address otherwise.
 QUrl servicePage(const QString& answer);

@@ -144,6 +144,8 @@ private slots:
     void labelsAndSelection();
 
     void shareFileChoice();
+    void sharedNames_data();
+    void sharedNames();
     void exportChoices_data();
     void exportChoices();
 
@@ -477,6 +479,31 @@ void TestAuthorCore::shareFileChoice()
     QCOMPARE(chooseShareFile(d, mobile), d + "/shareMe_0001.qvm2");
     QVERIFY(!QFileInfo(d + "/shareMe_0001.qvm2").isSymLink());
     QVERIFY(QFileInfo(target).isFile());
+}
+
+void TestAuthorCore::sharedNames_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("sent");
+    const int viewer = int(ExportTarget::Viewer);
+    QTest::newRow("saved scene") << shareTitleOf("/d/Sistema solar.qvs2") << viewer << "Sistema solar.qvx2";
+    QTest::newRow("dots in the name, mobile")
+        << shareTitleOf("/d/clase 3.b.qvs2") << int(ExportTarget::Mobile) << "clase 3.b.qvm2";
+    QTest::newRow("never saved") << shareTitleOf(QString()) << viewer << "Escena.qvx2";
+    QTest::newRow("typed blank") << "   " << viewer << "Escena.qvx2";
+    QTest::newRow("typed with spaces") << "  Mi   clase " << viewer << "Mi clase.qvx2";
+    QTest::newRow("typed with the suffix") << "Feria.QVX2" << viewer << "Feria.qvx2";
+    QTest::newRow("not ASCII") << QStringLiteral("Año 日本") << viewer << QStringLiteral("Año 日本.qvx2");
+    QTest::newRow("very long") << QString(300, QLatin1Char('a')) << viewer << QString(200, QLatin1Char('a')) + ".qvx2";
+}
+
+void TestAuthorCore::sharedNames()
+{
+    QFETCH(QString, title);
+    QFETCH(int, target);
+    QFETCH(QString, sent);
+    QCOMPARE(sharedFileName(title, exportKind(ExportTarget(target)), QStringLiteral("Escena")), sent);
 }
 
 void TestAuthorCore::exportChoices_data()

@@ -1,7 +1,8 @@
 // Sharing from Quorvane Author against the project's own share server, started by the test on a free
 // loopback port: logging in, "Compartir" without a login, the whole round trip from the window's
-// button to the scene's page, the 50 MB limit, cancelling an upload from its display, and the version
-// check at start.
+// button to the scene's page under the scene's own name, the 50 MB limit, the online state following
+// the service, the server's reasons, cancelling an upload from its display, and the version check at
+// start.
 #include "FrameLoop.h"
 #include "ArchiveBytes.h"
 #include "AuthorTestUtil.h"
@@ -96,6 +97,10 @@ private slots:
     void loginStates_data();
     void loginStates();
     void roundTripFromTheWindow();
+    void typedNameOfAnUnsavedScene();
+    void onlineStateFollowsTheService();
+    void serverReasonsShown_data();
+    void serverReasonsShown();
     void sizeLimit();
     void cancelFromTheDisplay();
     void versionCheckAtStart_data();
@@ -208,6 +213,7 @@ void TestAuthorShare::roundTripFromTheWindow()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(testutil::dropModel(w.markerButton(3), model));
+    QVERIFY(w.saveSceneFile(m_dir.filePath(QStringLiteral("Sistema solar ñ.qvs2"))));
     w.frameLoop().timer()->start(33);
     m_log->pages.clear();
 
@@ -235,17 +241,116 @@ void TestAuthorShare::roundTripFromTheWindow()
     QVERIFY(w.isEnabled());
 
     // What arrived is byte for byte what was written, and it is the scene with its model.
+    // The file on disk keeps its safe name; the page names the scene as it was saved.
     QVERIFY(exported.endsWith(QStringLiteral("/shareMe_0000.qvx2")));
     const QByteArray sent = testutil::readFile(exported);
     QVERIFY(sent.size() > 1000);
     QCOMPARE(download(QUrl(page.toString() + QStringLiteral("/download"))), sent);
-    QVERIFY(download(page).contains("shareMe_0000.qvx2"));
+    const QString shown = QString::fromUtf8(download(page));
+    QVERIFY2(shown.contains(QStringLiteral("Sistema solar ñ.qvx2")), qPrintable(shown));
+    QVERIFY(!shown.contains(QStringLiteral("shareMe_")));
     ViewerArchiveContents contents;
     QCOMPARE(parseViewerArchive(sent, true, &contents), ArchiveParseStatus::Ok);
     QCOMPARE(markersWithModels(contents), QList<int>{3});
     QCOMPARE(contents.models[3], testutil::readFile(model));
     QCOMPARE(contents.logoPng, buildLogoPng({true, QString()}));
     w.borrarMarcaTodas();
+}
+
+void TestAuthorShare::typedNameOfAnUnsavedScene()
+{
+    testutil::OpenedUrls opened;
+    exportarEscenaDlg dialog(testutil::emptyViewerSceneData(), nullptr);
+    dialog.show();
+    QCOMPARE(dialog.form()->lineEdit_sceneName->text(), QStringLiteral("Escena"));
+    logIn(&dialog, QStringLiteral("ana"), QStringLiteral("la clave & más"));
+    dialog.form()->lineEdit_sceneName->setText(QStringLiteral("Clase de física \"3ºB\""));
+    DialogAnswers answers;
+    dialog.form()->pushButton_compartir->click();
+    QCOMPARE(answers.texts, QStringList());
+    QCOMPARE(opened.urls.size(), 1);
+    const QString shown = QString::fromUtf8(download(opened.urls.value(0)));
+    QVERIFY2(shown.contains(QStringLiteral("Clase de física _3ºB_.qvx2")), qPrintable(shown));
+}
+
+// "ana está online." only while the configured service knows the login: not for another address,
+// and no more once the service has said the session is gone.
+void TestAuthorShare::onlineStateFollowsTheService()
+{
+    auto shownOnline = [](exportarEscenaDlg& d) {
+        return d.form()->label_user_connected->text() == QStringLiteral("ana está online.") &&
+               d.form()->label_user_connected->styleSheet() == QStringLiteral("color: rgb(0, 127, 0);");
+    };
+    {
+        exportarEscenaDlg dialog(testutil::emptyViewerSceneData(), nullptr);
+        dialog.show();
+        logIn(&dialog, QStringLiteral("ana"), QStringLiteral("la clave & más"));
+        QVERIFY(shownOnline(dialog));
+    }
+    setService(deadService());
+    {
+        exportarEscenaMovilDlg dialog(testutil::emptyMobileArchive(), nullptr);
+        dialog.show();
+        QVERIFY(!dialog.sessionActive());
+        QCOMPARE(dialog.form()->label_user_connected->text(), QStringLiteral("Ningún usuario conectado."));
+    }
+    setService(m_server.url());
+    exportarEscenaDlg dialog(testutil::emptyViewerSceneData(), nullptr);
+    dialog.show();
+    QVERIFY(shownOnline(dialog));
+
+    // The server no longer knows the session (its token changed by hand): the upload says so and the
+    // dialog, and the next one, show nobody connected.
+    machineSettings()->setValue(QStringLiteral("dotcom/token"), QByteArray(64, 'f'));
+    const int before = storedScenes(m_server);
+    DialogAnswers answers;
+    dialog.form()->pushButton_compartir->click();
+    QCOMPARE(answers.texts, QStringList{QStringLiteral("La sesión no es válida o ha caducado: vuelva a conectar.")});
+    QCOMPARE(dialog.form()->label_user_connected->text(), QStringLiteral("Ningún usuario conectado."));
+    QCOMPARE(dialog.form()->label_user_connected->styleSheet(), QStringLiteral("color: rgb(127, 0, 0);"));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(storedScenes(m_server), before);
+    exportarEscenaDlg next(testutil::emptyViewerSceneData(), nullptr);
+    QVERIFY(!next.sessionActive());
+}
+
+void TestAuthorShare::serverReasonsShown_data()
+{
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<QByteArray>("headers");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("413 by the headers")
+        << QByteArray("413 Payload Too Large") << QByteArray("Content-Type: text/xml\r\n")
+        << QByteArray("<response status=\"FAIL\"><message>La escena ocupa 12,0 KB; este servidor admite escenas de "
+                      "hasta 1,0 KB.</message></response>")
+        << QStringLiteral("La escena ocupa 12,0 KB; este servidor admite escenas de hasta 1,0 KB.");
+    QTest::newRow("503") << QByteArray("503 Service Unavailable")
+                         << QByteArray("Content-Type: text/plain\r\nRetry-After: 5\r\n")
+                         << QByteArray("The server is busy. Try again in a few seconds.\n")
+                         << QStringLiteral("El servidor está ocupado: vuelva a intentarlo dentro de 5 segundos.");
+}
+
+void TestAuthorShare::serverReasonsShown()
+{
+    QFETCH(QByteArray, status);
+    QFETCH(QByteArray, headers);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, told);
+    RawListener listener;
+    listener.replyWith("<response status=\"OK\"><id>t</id></response>");
+    listener.thenReplyWith(status, headers, body, true);
+    setService(listener.url());
+    exportarEscenaDlg dialog(testutil::emptyViewerSceneData(), nullptr);
+    dialog.show();
+    logIn(&dialog, QStringLiteral("ana"), QStringLiteral("x"));
+    QVERIFY(dialog.sessionActive());
+    DialogAnswers answers;
+    dialog.form()->pushButton_compartir->click();
+    QCOMPARE(answers.texts.size(), 1);
+    QVERIFY2(answers.texts.value(0).contains(told), qPrintable(answers.texts.value(0)));
+    QVERIFY(dialog.sessionActive());
+    QVERIFY(dialog.isVisible());
 }
 
 void TestAuthorShare::sizeLimit()
@@ -267,7 +372,7 @@ void TestAuthorShare::sizeLimit()
         const QByteArray written = testutil::readFile(dialog.lastShareFile());
         QCOMPARE(qint64(written.size()), kMaxShareBytes + extra);
         if (extra == 0) {
-            QCOMPARE(answers.texts, QStringList());
+            QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(QLatin1Char('\n'))));
             QCOMPARE(accepted.count(), 1);
             QCOMPARE(opened.urls.size(), 1);
             QCOMPARE(download(QUrl(opened.urls.value(0).toString() + QStringLiteral("/download"))), written);
@@ -286,15 +391,17 @@ void TestAuthorShare::sizeLimit()
 
 void TestAuthorShare::cancelFromTheDisplay()
 {
+    // A service that lets the user in, then takes the upload and never answers.
+    RawListener silent;
+    silent.replyWith("<response status=\"OK\"><id>t</id></response>");
+    silent.thenNeverReply();
+    setService(silent.url());
     exportarEscenaDlg dialog(testutil::emptyViewerSceneData(), nullptr);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     logIn(&dialog, QStringLiteral("ana"), QStringLiteral("la clave & más"));
     QVERIFY(dialog.sessionActive());
-    // A service that takes the upload and never answers.
-    RawListener silent;
-    silent.neverReply();
-    setService(silent.url());
+    silent.clear();
 
     struct Seen
     {
@@ -319,7 +426,7 @@ void TestAuthorShare::cancelFromTheDisplay()
             seen.firstAngle = display->angle();
             return;
         }
-        if (silent.requests().isEmpty() && silent.connections() == 0)
+        if (silent.requests().isEmpty() && silent.connections() < 2) // the first was the login
             return;
         seen.laterAngle = display->angle();
         watcher.stop();

@@ -49,6 +49,8 @@ public:
         m_replies.append(reply(status, headers, body, early));
     }
     void neverReply() { m_replies.clear(); }
+    // After the replies set so far have answered one request each, the rest get no answer.
+    void thenNeverReply() { m_replies.append({QByteArray(), false}); }
 
     const QList<QByteArray>& requests() const { return m_requests; }
     int connections() const { return m_connections; }
@@ -93,8 +95,11 @@ private:
                 return;
             *done = true;
             m_requests.append(*buffer);
-            if (!m_replies.isEmpty()) {
-                socket->write(m_replies.size() > 1 ? m_replies.takeFirst().first : m_replies.first().first);
+            const QByteArray reply =
+                m_replies.isEmpty() ? QByteArray()
+                                    : (m_replies.size() > 1 ? m_replies.takeFirst().first : m_replies.first().first);
+            if (!reply.isEmpty()) {
+                socket->write(reply);
                 socket->disconnectFromHost();
             }
         });
