@@ -1,5 +1,6 @@
 #include "MarkerBoard.h"
 
+#include "BoardEdit.h"
 #include "MarkerCodes.h"
 #include "Model.h"
 
@@ -14,7 +15,7 @@ const QString kNoFile;
 
 } // namespace
 
-MarkerBoard::MarkerBoard(QObject* parent) : QObject(parent)
+MarkerBoard::MarkerBoard(QObject* parent) : QObject(parent), m_history(new QUndoStack(this))
 {}
 
 void MarkerBoard::setDisplay(MarkerDisplay* display)
@@ -35,6 +36,70 @@ const QString& MarkerBoard::contentFile(int n) const
 const QString& MarkerBoard::thumbnailFile(int n) const
 {
     return isMarker(n) ? m_unpacked[size_t(n)].thumbnail : kNoFile;
+}
+
+MarkerBoard::MarkerState MarkerBoard::state(int n) const
+{
+    if (!isMarker(n))
+        return {};
+    return {m_scene.markers[size_t(n)], m_unpacked[size_t(n)].content, m_unpacked[size_t(n)].thumbnail};
+}
+
+void MarkerBoard::recordStep(EditKind kind, int n, const MarkerState& before)
+{
+    if (state(n) != before)
+        m_history->push(new BoardEdit(*this, kind, {{n, before, state(n)}}, m_gesture));
+}
+
+void MarkerBoard::restore(int n, const MarkerState& s, bool selectIt)
+{
+    MarkerRecord& r = m_scene.markers[size_t(n)];
+    Unpacked& u = m_unpacked[size_t(n)];
+    const bool newContent = u.content != s.content;
+    const bool newModel = newContent || r.modelFile != s.record.modelFile;
+    const bool newTransform = newContent || r.rotation != s.record.rotation || r.translation != s.record.translation ||
+                              r.scale != s.record.scale;
+    const bool newLabels = newContent || r.labels != s.record.labels;
+    r = s.record;
+    u = {s.content, s.thumbnail};
+    if (m_display) {
+        if (newContent && !u.content.isEmpty() && !m_display->showContent(n, u.content)) {
+            // The unpacked file went away meanwhile: the marker keeps its reference, as a scene's would.
+            u = Unpacked();
+            m_display->clearMarker(n);
+        } else if (newContent && u.content.isEmpty()) {
+            m_display->clearMarker(n);
+        }
+        if (newTransform)
+            m_display->showTransform(n, r);
+        if (newLabels)
+            m_display->showLabels(n, r.labels);
+        if (newContent)
+            m_display->showSelection(m_selected); // a new slot starts unselected
+    }
+    if (newModel)
+        emit associationChanged(n);
+    if (newTransform)
+        emit transformChanged(n);
+    if (newLabels)
+        emit labelsChanged(n);
+    // The user sees what was taken back or done again.
+    if (selectIt && m_selected != n)
+        select(n);
+}
+
+QList<int> MarkerBoard::markersUsing(const QString& modelFile) const
+{
+    QList<int> markers;
+    if (modelFile.isEmpty())
+        return markers;
+    const QString wanted = QFileInfo(modelFile).absoluteFilePath();
+    for (int n = 0; n < kMarkerCount; ++n) {
+        const QString& used = m_scene.markers[size_t(n)].modelFile;
+        if (!used.isEmpty() && QFileInfo(used).absoluteFilePath() == wanted)
+            markers << n;
+    }
+    return markers;
 }
 
 bool MarkerBoard::hasContent() const
@@ -77,6 +142,7 @@ bool MarkerBoard::associate(int n, const QString& modelFile)
 {
     if (!isMarker(n))
         return false;
+    const MarkerState before = state(n);
     const Unpacked unpacked = unpack(modelFile);
     if (unpacked.content.isEmpty())
         return false;
@@ -96,6 +162,7 @@ bool MarkerBoard::associate(int n, const QString& modelFile)
         setTransform(n, fitted);
     }
     select(n);
+    recordStep(EditKind::Associate, n, before);
     return true;
 }
 
@@ -103,6 +170,7 @@ void MarkerBoard::clear(int n)
 {
     if (!isMarker(n))
         return;
+    const MarkerState before = state(n);
     m_scene.markers[size_t(n)] = MarkerRecord();
     m_unpacked[size_t(n)] = Unpacked();
     if (m_display) {
@@ -112,10 +180,16 @@ void MarkerBoard::clear(int n)
     emit associationChanged(n);
     emit transformChanged(n);
     emit labelsChanged(n);
+    recordStep(EditKind::Clear, n, before);
 }
 
 void MarkerBoard::clearAll()
 {
+    QList<BoardEdit::Change> changes;
+    for (int n = 0; n < kMarkerCount; ++n) {
+        if (state(n) != MarkerState())
+            changes.append({n, state(n), MarkerState()});
+    }
     m_scene = Scene();
     m_unpacked = {};
     if (m_display) {
@@ -127,10 +201,14 @@ void MarkerBoard::clearAll()
         emit transformChanged(n);
         emit labelsChanged(n);
     }
+    if (!changes.isEmpty())
+        m_history->push(new BoardEdit(*this, EditKind::ClearAll, changes, m_gesture));
 }
 
 QStringList MarkerBoard::setScene(const Scene& scene)
 {
+    // A scene opened is where the history starts, and it is as saved.
+    m_history->clear();
     m_scene = scene;
     m_unpacked = {};
     QStringList missing;
@@ -176,13 +254,20 @@ void MarkerBoard::setTransform(int n, const MarkerRecord& record)
     emit transformChanged(n);
 }
 
+void MarkerBoard::changeTransform(int n, EditKind kind, const MarkerRecord& record)
+{
+    const MarkerState before = state(n);
+    setTransform(n, record);
+    recordStep(kind, n, before);
+}
+
 void MarkerBoard::setRotation(int n, const std::array<float, 3>& degrees)
 {
     if (!isMarker(n))
         return;
     MarkerRecord r = record(n);
     r.rotation = degrees;
-    setTransform(n, r);
+    changeTransform(n, EditKind::Rotate, r);
 }
 
 void MarkerBoard::setScale(int n, float scale)
@@ -191,7 +276,7 @@ void MarkerBoard::setScale(int n, float scale)
         return;
     MarkerRecord r = record(n);
     r.scale = scale;
-    setTransform(n, r);
+    changeTransform(n, EditKind::Scale, r);
 }
 
 void MarkerBoard::translate(int n, float dx, float dy, float dz)
@@ -200,7 +285,7 @@ void MarkerBoard::translate(int n, float dx, float dy, float dz)
         return;
     MarkerRecord r = record(n);
     r.translation = {r.translation[0] + dx, r.translation[1] + dy, r.translation[2] + dz};
-    setTransform(n, r);
+    changeTransform(n, EditKind::Move, r);
 }
 
 void MarkerBoard::resetPosition(int n)
@@ -209,25 +294,55 @@ void MarkerBoard::resetPosition(int n)
         return;
     MarkerRecord r = record(n);
     r.translation = {0.0f, 0.0f, 0.0f};
-    setTransform(n, r);
+    changeTransform(n, EditKind::ResetPosition, r);
 }
 
 void MarkerBoard::resetRotation(int n)
 {
-    setRotation(n, {0.0f, 0.0f, 0.0f});
+    if (!isMarker(n))
+        return;
+    MarkerRecord r = record(n);
+    r.rotation = {0.0f, 0.0f, 0.0f};
+    changeTransform(n, EditKind::ResetRotation, r);
+}
+
+float MarkerBoard::fittedScale(int n) const
+{
+    // The scale the content got when it came on the marker: scale 1 may be a dot or fill the room.
+    const float fitted = m_display ? m_display->fittingScale(n, trk::kMarkerSide) : 0.0f;
+    return fitted > 0.0f ? fitted : 1.0f;
 }
 
 void MarkerBoard::resetScale(int n)
 {
-    setScale(n, 1.0f);
+    if (!isMarker(n))
+        return;
+    MarkerRecord r = record(n);
+    r.scale = fittedScale(n);
+    changeTransform(n, EditKind::ResetScale, r);
+}
+
+void MarkerBoard::resetTransform(int n)
+{
+    if (!isMarker(n))
+        return;
+    MarkerRecord r = record(n);
+    r.rotation = {0.0f, 0.0f, 0.0f};
+    r.translation = {0.0f, 0.0f, 0.0f};
+    r.scale = fittedScale(n);
+    changeTransform(n, EditKind::ResetTransform, r);
 }
 
 void MarkerBoard::fitToMarker(int n)
 {
     if (!isMarker(n) || !m_display)
         return;
-    if (const float s = m_display->fittingScale(n, trk::kMarkerSide); s > 0.0f)
-        setScale(n, s);
+    const float s = m_display->fittingScale(n, trk::kMarkerSide);
+    if (s <= 0.0f)
+        return;
+    MarkerRecord r = record(n);
+    r.scale = s;
+    changeTransform(n, EditKind::FitToMarker, r);
 }
 
 void MarkerBoard::standOnMarker(int n)
@@ -237,25 +352,40 @@ void MarkerBoard::standOnMarker(int n)
         return;
     MarkerRecord r = record(n);
     r.translation = offset;
-    setTransform(n, r);
+    changeTransform(n, EditKind::StandOnMarker, r);
 }
+
+namespace {
+
+EditKind labelEdit(const QList<Label>& before, const QList<Label>& after)
+{
+    if (after.size() > before.size())
+        return EditKind::AddLabel;
+    return after.size() < before.size() ? EditKind::DeleteLabel : EditKind::EditLabel;
+}
+
+} // namespace
 
 void MarkerBoard::setLabels(int n, const QList<Label>& labels)
 {
     if (!isMarker(n))
         return;
+    const MarkerState before = state(n);
     m_scene.markers[size_t(n)].labels = labels;
     if (m_display)
         m_display->showLabels(n, labels);
     emit labelsChanged(n);
+    recordStep(labelEdit(before.record.labels, labels), n, before);
 }
 
 void MarkerBoard::takeLabels(int n, const QList<Label>& labels)
 {
     if (!isMarker(n))
         return;
+    const MarkerState before = state(n);
     m_scene.markers[size_t(n)].labels = labels;
     emit labelsChanged(n);
+    recordStep(labelEdit(before.record.labels, labels), n, before);
 }
 
 } // namespace quorvane

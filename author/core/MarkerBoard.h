@@ -8,10 +8,14 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QUndoStack>
 
 #include <array>
 
 namespace quorvane {
+
+class BoardEdit;
+enum class EditKind;
 
 class MarkerBoard : public QObject
 {
@@ -23,6 +27,13 @@ public:
     void setDisplay(MarkerDisplay* display);
     MarkerDisplay* display() const { return m_display; }
 
+    // Every change below is a step of the history, so the user can take it back; opening a scene (setScene)
+    // starts the history afresh and marks it saved.
+    QUndoStack* history() const { return m_history; }
+    // Ends the user's gesture: the next rotation, scale or move is a step of its own. Until then such
+    // changes of one marker join the last step (a dial turned is one step, not one per degree).
+    void endGesture() { ++m_gesture; }
+
     static bool isMarker(int n) { return n >= 0 && n < kMarkerCount; }
 
     // Marker n as a scene stores it: model file, transform, labels. An empty record outside 0..19.
@@ -32,6 +43,8 @@ public:
     const QString& contentFile(int n) const;
     const QString& thumbnailFile(int n) const;
     bool isLoaded(int n) const { return !contentFile(n).isEmpty(); }
+    // The markers whose model is this library file.
+    QList<int> markersUsing(const QString& modelFile) const;
     // Whether any marker shows content.
     bool hasContent() const;
     const Scene& scene() const { return m_scene; }
@@ -58,7 +71,10 @@ public:
     void translate(int n, float dx, float dy, float dz);
     void resetPosition(int n);
     void resetRotation(int n);
+    // Back to the scale that fits the content to the marker, as it came on; 1 for content without size.
     void resetScale(int n);
+    // Rotation, offset and scale all back at once, as one step.
+    void resetTransform(int n);
     // Scales the content to fill the printed marker; nothing for content without size.
     void fitToMarker(int n);
     // Stands the content on the marker, centred; nothing for content without size.
@@ -68,6 +84,20 @@ public:
     // The labels as the user edited them in the view, which already shows them.
     void takeLabels(int n, const QList<Label>& labels);
 
+    // A marker as a step of the history keeps it: its record and where its content was unpacked.
+    struct MarkerState
+    {
+        MarkerRecord record;
+        QString content;
+        QString thumbnail;
+        bool operator==(const MarkerState& o) const
+        {
+            return record == o.record && content == o.content && thumbnail == o.thumbnail;
+        }
+        bool operator!=(const MarkerState& o) const { return !(*this == o); }
+    };
+    MarkerState state(int n) const;
+
 signals:
     // Marker n's model or content changed (put on, cleared, replaced by a scene).
     void associationChanged(int n);
@@ -76,6 +106,8 @@ signals:
     void selectionChanged(int n);
 
 private:
+    friend class BoardEdit;
+
     struct Unpacked
     {
         QString content;
@@ -84,11 +116,21 @@ private:
     // The model file's content and thumbnail, unpacked; empty when it cannot be opened.
     static Unpacked unpack(const QString& modelFile);
     void setTransform(int n, const MarkerRecord& record);
+    // The scale that fits marker n's content to the marker; 1 without content or size.
+    float fittedScale(int n) const;
+    // Sets marker n's transform as a step of the history.
+    void changeTransform(int n, EditKind kind, const MarkerRecord& record);
+    // Adds the step from `before` to marker n's state now, when something changed.
+    void recordStep(EditKind kind, int n, const MarkerState& before);
+    // Puts marker n back into a state the history kept (undo and redo); selects it when selectIt.
+    void restore(int n, const MarkerState& state, bool selectIt);
 
     MarkerDisplay* m_display = nullptr;
     Scene m_scene;
     std::array<Unpacked, kMarkerCount> m_unpacked;
     int m_selected = -1;
+    QUndoStack* m_history;
+    int m_gesture = 0;
 };
 
 } // namespace quorvane
