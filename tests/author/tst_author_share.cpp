@@ -8,6 +8,7 @@
 #include "AuthorTestUtil.h"
 #include "DialogAnswers.h"
 #include "OnlineServiceHooks.h"
+#include "ModelTestUtil.h"
 #include "OpenedUrls.h"
 #include "PlatformPaths.h"
 #include "Quorvane.h"
@@ -355,9 +356,11 @@ void TestAuthorShare::serverReasonsShown()
 
 void TestAuthorShare::sizeLimit()
 {
+    // A real scene of exactly the limit: one marker's model record padded to fill it.
     const QByteArray logo = buildLogoPng(LogoChoice());
-    QByteArray data = testutil::emptyViewerSceneData();
-    data.append(QByteArray(int(kMaxShareBytes - kViewerArchiveMagicSize - logo.size() - data.size()), 'q'));
+    const qsizetype fixed =
+        kViewerArchiveMagicSize + logo.size() + testutil::viewerArchiveOf({testutil::paddedModel(0)}).size();
+    const QByteArray data = testutil::viewerArchiveOf({testutil::paddedModel(int(kMaxShareBytes - fixed))});
     testutil::OpenedUrls opened;
     const int before = storedScenes(m_server);
     for (const int extra : {0, 1}) {

@@ -94,6 +94,14 @@ inline QByteArray declaringModel(int sides, quint32 declaredEach)
 
 inline constexpr quint32 k300MiB = 300u * 1024 * 1024;
 
+// A model file whose content field carries `padding` bytes past its small stream: a record of any size
+// whose declared unpacked sizes stay tiny.
+inline QByteArray paddedModel(int padding)
+{
+    return modelHeader() + be32(0) + qstr(QStringLiteral("obj")) +
+           qbytes(declaringField(5) + QByteArray(padding, 'q')) + qbytes(declaringField(5)) + be32(0);
+}
+
 // A format-2 viewer archive whose markers 0, 1, ... carry `models` and marker `labelMarker` carries
 // `labels` labels.
 inline QByteArray viewerArchiveOf(const QList<QByteArray>& models, int labelMarker = 0, int labels = 0)

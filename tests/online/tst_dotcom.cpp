@@ -37,7 +37,10 @@ void useService(const QUrl& url)
 QByteArray httpGet(const QUrl& url, int* status = nullptr)
 {
     QNetworkAccessManager nam;
-    QNetworkReply* reply = nam.get(QNetworkRequest(url));
+    QNetworkRequest request(url);
+    // The server's pages follow the browser's language; these checks read the Spanish ones.
+    request.setRawHeader("Accept-Language", "es");
+    QNetworkReply* reply = nam.get(request);
     QSignalSpy done(reply, &QNetworkReply::finished);
     done.wait(30000);
     if (status)
