@@ -914,6 +914,40 @@ public:
     }
 };
 
+bool holdsBinaryFbx(const std::string& path)
+{
+    static const char magic[] = "Kaydara FBX Binary";
+    char head[sizeof magic - 1] = {};
+    std::ifstream in(path, std::ios::binary);
+    return in.read(head, sizeof head) && std::memcmp(head, magic, sizeof head) == 0;
+}
+
+// Files an OSG plug-in refuses that assimp reads, wherever models are read (the guard, thumbnails, the
+// view): COLLADA documents OSG's plug-in cannot resolve (an id with spaces, "#Array Test 001", as some
+// exporters write them, makes it give up on the whole file), and the binary FBX an import converted a
+// model into, which keeps its source's suffix (a PLY read by OSG's PLY plug-in otherwise).
+class RefusedByOsgFallback : public osgDB::ReadFileCallback
+{
+public:
+    using ReadResult = osgDB::ReaderWriter::ReadResult;
+
+    ReadResult readNode(const std::string& file, const osgDB::Options* options) override
+    {
+        ReadResult result = osgDB::ReadFileCallback::readNode(file, options);
+        if (result.validNode())
+            return result;
+        const std::string found = osgDB::findDataFile(file, options);
+        if (found.empty())
+            return result;
+        const std::string ext = osgDB::getLowerCaseFileExtension(found);
+        if (ext != "dae" && ext != "zae" && !holdsBinaryFbx(found))
+            return result;
+        std::string error;
+        osg::ref_ptr<osg::Node> node = readWithAssimp(found, &error);
+        return node ? ReadResult(node.get()) : result;
+    }
+};
+
 } // namespace
 
 const std::vector<std::string>& assimpReaderExtensions()
@@ -938,7 +972,12 @@ const std::vector<std::string>& assimpReaderExtensions()
 void registerAssimpReader()
 {
     static std::once_flag once;
-    std::call_once(once, [] { osgDB::Registry::instance()->addReaderWriter(new AssimpReaderWriter); });
+    std::call_once(once, [] {
+        osgDB::Registry* registry = osgDB::Registry::instance();
+        registry->addReaderWriter(new AssimpReaderWriter);
+        if (!registry->getReadFileCallback())
+            registry->setReadFileCallback(new RefusedByOsgFallback);
+    });
 }
 
 osg::ref_ptr<osg::Node> readWithAssimp(const std::string& path, std::string* error)

@@ -20,8 +20,10 @@
 
 namespace quorvane {
 
-// Adds the reader to osgDB::Registry::instance() for assimpReaderExtensions().
-// Idempotent and cheap; call before the first osgDB::readNodeFile of such content.
+// Adds the reader to osgDB::Registry::instance() for assimpReaderExtensions(), and
+// reads through assimp what an OSG plug-in refuses when it is a COLLADA file or a
+// binary FBX under another suffix (a read-file callback, set when no other is). Idempotent and cheap; call before the
+// first osgDB::readNodeFile of such content.
 void registerAssimpReader();
 
 // Extensions the reader takes over, lower case, "fbx" first: those assimp reads

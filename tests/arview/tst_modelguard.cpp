@@ -165,7 +165,9 @@ void TestModelGuard::goodVerdictsKeptByContent()
     QCOMPARE(ModelGuard::verdict(sound), ModelGuard::Verdict::Safe);
     QCOMPARE(starts(), 1);
 
+    // Unpacked anew with another side file: the same content file, other bytes beside it.
     rewrite(side, "another side file");
+    rewrite(sound, bytes);
     QCOMPARE(ModelGuard::verdict(sound), ModelGuard::Verdict::Safe);
     QCOMPARE(starts(), 2);
 

@@ -113,6 +113,12 @@ private slots:
         QTest::newRow("glTF, external texture") << "glTF2/BoxTextured-glTF/BoxTextured.gltf" << 1 << true << false;
         QTest::newRow("GLB") << "glTF2/BoxTextured-glTF-Binary/BoxTextured.glb" << 1 << true << false;
         QTest::newRow("animated glTF") << "glTF2/simple_skin/simple_skin.gltf" << 1 << false << true;
+        // Converted into FBX under the source's suffix, which OSG's PLY plug-in would take.
+        QTest::newRow("PLY, binary") << "PLY/cube_binary.ply" << 1 << false << false;
+        QTest::newRow("3MF") << "3MF/box.3mf" << 1 << false << false;
+        // Nodes 65 deep, and a scene id with spaces that OSG's COLLADA plug-in cannot resolve.
+        QTest::newRow("animated COLLADA, a deep rig")
+            << "Collada/anims_with_full_rotations_between_keys.DAE" << 0 << false << true;
     }
 
     void realFiles()
@@ -131,15 +137,14 @@ private slots:
             QVERIFY2(!e.isError, qPrintable(e.name));
             QVERIFY2(e.name.startsWith(name + "_resdir"), qPrintable(e.name));
         }
-        QCOMPARE(info.entries.isEmpty(), kind == 1);
+        QCOMPARE(info.entries.isEmpty(), kind == 1 || !textured);
 
         quorvane::Model_v0_0 model;
         QVERIFY(model.load(qmd));
         for (const auto& e : info.entries)
             QVERIFY(QFileInfo::exists(tempPath(QString(e.name).replace('\\', '/'))));
+        // Read back as the view reads it: by its unpacked name, through the registry.
         osg::ref_ptr<osg::Node> node = osgDB::readRefNodeFile(QFile::encodeName(model.mainFile).toStdString());
-        if (!node)
-            node = quorvane::readWithAssimp(QFile::encodeName(model.mainFile).toStdString());
         QVERIFY2(node, qPrintable(model.mainFile));
         const testutil::SceneStats s = testutil::sceneStatsOf(node.get());
         QVERIFY(s.geometries > 0);
