@@ -1,4 +1,5 @@
-// quorvane track: runs the tracker over pictures or videos and prints one JSON line per frame.
+// quorvane track: runs the tracker over pictures or videos and prints one JSON line per frame;
+// with --smooth, the steady markers the programs draw (steadied, and held for a few frames once lost).
 #include "CommandLine.h"
 #include "Commands.h"
 #include "ViewSetup.h"
@@ -9,6 +10,7 @@
 
 #include "MarkerCodes.h"
 #include "MarkerDetect.h"
+#include "MarkerTracks.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace qvtool {
 
@@ -62,17 +65,24 @@ std::string jsonString(const QString& s)
 class FrameTracker
 {
 public:
-    FrameTracker(float focal, bool mirror, bool classic, bool profile)
-        : m_focal(focal), m_mirror(mirror), m_classic(classic), m_profile(profile)
+    // With `tracks`, the frames of a sequence go through it and the steady markers are printed.
+    FrameTracker(float focal, bool mirror, bool classic, bool profile, trk::MarkerTracks* tracks)
+        : m_focal(focal), m_mirror(mirror), m_classic(classic), m_profile(profile), m_tracks(tracks)
     {}
 
     // Pictures are unrelated to each other: the fallback looks at every one. A video is a live
-    // sequence, tracked as the programs track the camera.
+    // sequence, tracked as the programs track the camera; so are pictures steadied as one.
     void startPicture() { setFallback(trk::CMarkerDetector::FallbackEveryFrame); }
-    void startVideo() { setFallback(trk::CMarkerDetector::FallbackTracking); }
+    void startVideo()
+    {
+        setFallback(trk::CMarkerDetector::FallbackTracking);
+        if (m_tracks)
+            m_tracks->Reset();
+    }
 
-    // Tracks one picture (top row first, as the file holds it) and prints its JSON line.
-    void track(const QString& file, int index, const cv::Mat& picture)
+    // Tracks one picture (top row first, as the file holds it), shown at `seconds` of its
+    // sequence, and prints its JSON line.
+    void track(const QString& file, int index, const cv::Mat& picture, double seconds = 0.0)
     {
         cv::Mat bgr = picture;
         if (bgr.channels() == 1)
@@ -91,6 +101,8 @@ public:
         QElapsedTimer timer;
         timer.start();
         m_detector.ProcessFrame(m_frame.data);
+        if (m_tracks)
+            m_tracks->Update(m_detector, seconds);
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
 
         const float cx = static_cast<float>(m_frame.cols) * 0.5f;
@@ -102,11 +114,23 @@ public:
         if (m_profile)
             line += stagesJson(m_detector.Timings());
         line += ",\"markers\":[";
+        m_shown.clear();
+        if (m_tracks) {
+            for (const trk::SteadyMarker& s : m_tracks->Markers())
+                m_shown.push_back({&s.marker, s.held ? 1 : 0});
+        } else {
+            for (const trk::CMarkerMatrix& m : m_detector.GetMarkers())
+                m_shown.push_back({&m, -1});
+        }
         bool first = true;
-        for (const trk::CMarkerMatrix& m : m_detector.GetMarkers()) {
-            std::snprintf(buf, sizeof buf, "%s{\"marker\":%d,\"code\":\"0x%04X\",\"corners\":[", first ? "" : ",",
+        for (const auto& [marker, held] : m_shown) {
+            const trk::CMarkerMatrix& m = *marker;
+            std::snprintf(buf, sizeof buf, "%s{\"marker\":%d,\"code\":\"0x%04X\",", first ? "" : ",",
                           trk::MarkerNumberOfCode(m.code), static_cast<unsigned>(m.code));
             line += buf;
+            if (held >= 0)
+                line += held ? "\"held\":true," : "\"held\":false,";
+            line += "\"corners\":[";
             first = false;
             for (int i = 0; i < 4; ++i) {
                 // Back from centred camera coordinates to the picture as the user sees it.
@@ -153,8 +177,10 @@ private:
     bool m_mirror;
     bool m_classic;
     bool m_profile;
+    trk::MarkerTracks* m_tracks;
     trk::CMarkerDetector m_detector;
     cv::Mat m_frame;
+    std::vector<std::pair<const trk::CMarkerMatrix*, int>> m_shown; // the markers to print; held 1, 0, or -1 unsaid
 };
 
 bool isPictureSuffix(const QString& file)
@@ -180,6 +206,18 @@ int runTrack(const QStringList& args)
     p.addOption({QStringLiteral("profile"),
                  QStringLiteral("Add to each frame the milliseconds of each stage of the tracker: \"stages\" with "
                                 "binarise, contours, candidates, reading, fallback, refinement, threshold and pose.")});
+    p.addOption({QStringLiteral("smooth"),
+                 QStringLiteral("Print the steady markers the programs draw: each marker followed from frame to "
+                                "frame and steadied, a sudden turn shown only once the next frame confirms it, and "
+                                "a lost marker kept for a few frames with \"held\": true. Videos are tracked each "
+                                "as one sequence, and the pictures given, in order, as one sequence.")});
+    p.addOption({QStringLiteral("hold"),
+                 QStringLiteral("With --smooth: frames a lost marker is kept, 0 to 300 (default 5)."),
+                 QStringLiteral("N"), QStringLiteral("5")});
+    p.addOption({QStringLiteral("fps"),
+                 QStringLiteral("With --smooth: frames a second of a sequence of pictures, and of a video that does "
+                                "not say (default 30)."),
+                 QStringLiteral("F"), QStringLiteral("30")});
     p.addPositionalArgument(QStringLiteral("FILES"), QStringLiteral("Pictures or video files."),
                             QStringLiteral("FILES..."));
     if (const int code = p.parseArguments(args); code >= 0)
@@ -190,14 +228,29 @@ int runTrack(const QStringList& args)
     if (!ok || !std::isfinite(focal) || !(focal > 0.0f))
         return p.fail(QStringLiteral("--focal needs a positive number, not '%1'").arg(p.value(QStringLiteral("focal"))),
                       2);
+    const bool smooth = p.isSet(QStringLiteral("smooth"));
+    trk::MarkerTracks tracks;
+    trk::TrackParams steady;
+    steady.holdFrames = p.value(QStringLiteral("hold")).toInt(&ok);
+    if (!ok || !tracks.SetParams(steady))
+        return p.fail(
+            QStringLiteral("--hold needs a whole number 0..300, not '%1'").arg(p.value(QStringLiteral("hold"))), 2);
+    const double fps = p.value(QStringLiteral("fps")).toDouble(&ok);
+    if (!ok || !std::isfinite(fps) || fps < 1.0 || fps > 1000.0)
+        return p.fail(QStringLiteral("--fps needs a number 1..1000, not '%1'").arg(p.value(QStringLiteral("fps"))), 2);
+    if (!smooth && (p.isSet(QStringLiteral("hold")) || p.isSet(QStringLiteral("fps"))))
+        return p.fail(QStringLiteral("--hold and --fps go with --smooth"), 2);
     const QStringList files = p.positionalArguments();
     if (files.isEmpty())
         return p.fail(QStringLiteral("no files given (try 'quorvane track --help')"), 2);
 
     cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
     FrameTracker tracker(focal, p.isSet(QStringLiteral("mirror")), p.isSet(QStringLiteral("classic")),
-                         p.isSet(QStringLiteral("profile")));
+                         p.isSet(QStringLiteral("profile")), smooth ? &tracks : nullptr);
     int failures = 0;
+    int sequenceIndex = 0; // of the pictures steadied as one sequence
+    if (smooth)
+        tracker.startVideo();
     for (const QString& file : files) {
         if (const QString problem = quorvane::regularFileProblem(file); !problem.isEmpty()) {
             p.fail(QStringLiteral("%1: %2").arg(file, problem));
@@ -209,6 +262,11 @@ int runTrack(const QStringList& args)
             cv::Mat picture;
             switch (Vandrel::readPictureFile(file.toStdString(), picture)) {
             case Vandrel::PictureRead::Ok:
+                if (smooth) {
+                    tracker.track(file, sequenceIndex, picture, sequenceIndex / fps);
+                    ++sequenceIndex;
+                    continue;
+                }
                 tracker.startPicture();
                 tracker.track(file, 0, picture);
                 continue;
@@ -229,8 +287,16 @@ int runTrack(const QStringList& args)
             cv::VideoCapture video(file.toStdString());
             cv::Mat frame;
             tracker.startVideo();
-            while (video.isOpened() && video.read(frame) && !frame.empty())
-                tracker.track(file, index++, frame);
+            // Frame times from the clip's rate: its position stamps are not kept by every container.
+            const double rate = video.isOpened() ? video.get(cv::CAP_PROP_FPS) : 0.0;
+            const double clipFps = std::isfinite(rate) && rate >= 1.0 && rate <= 1000.0 ? rate : fps;
+            while (video.isOpened() && video.read(frame) && !frame.empty()) {
+                tracker.track(file, index, frame, index / clipFps);
+                ++index;
+            }
+            // Pictures after a video start a sequence of their own.
+            if (smooth)
+                tracker.startVideo();
         } catch (const cv::Exception&) {
             // A decoder that gives up mid-file: the frames tracked so far stand, the file counts as failed.
             index = index ? -1 : 0;
