@@ -11,6 +11,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QTest>
 
 using namespace testutil;
@@ -180,6 +181,45 @@ private slots:
         QVERIFY2(r.code == 0, r.err.constData());
         QVERIFY2(QFileInfo(expected + "/flor.qmd").isFile(), r.out.constData());
         QVERIFY(expected.endsWith(setting ? "/elegida" : "/Documents/Mis modelos Quorvane"));
+    }
+
+    // A new user's default folder is named in the program's language; a folder under the name every
+    // earlier version gave it is kept, models and all.
+    void defaultFolderInTheProgramsLanguage_data()
+    {
+        QTest::addColumn<bool>("spanishFolderExists");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("new user") << false << "My Quorvane models";
+        QTest::newRow("the old folder is kept") << true << "Mis modelos Quorvane";
+    }
+    void defaultFolderInTheProgramsLanguage()
+    {
+        QFETCH(bool, spanishFolderExists);
+        QFETCH(QString, expected);
+        // The program's English translation of the one text that names the folder.
+        struct English : QTranslator
+        {
+            QString translate(const char* context, const char* source, const char*, int) const override
+            {
+                return QLatin1String(context) == QLatin1String("Quorvane") &&
+                               QLatin1String(source) == QLatin1String("Mis modelos Quorvane")
+                           ? QStringLiteral("My Quorvane models")
+                           : QString();
+            }
+            bool isEmpty() const override { return false; }
+        } english;
+        QTemporaryDir profile;
+        const QByteArray before = qgetenv("userprofile");
+        qputenv("userprofile", profile.path().toLocal8Bit());
+        const QString documents = profile.filePath("Documents");
+        if (spanishFolderExists)
+            QVERIFY(QDir().mkpath(documents + "/Mis modelos Quorvane"));
+        QVERIFY(QCoreApplication::installTranslator(&english));
+        const QString folder = quorvane::defaultImportDirectory();
+        QCoreApplication::removeTranslator(&english);
+        qputenv("userprofile", before);
+        QCOMPARE(folder, QDir(documents + '/' + expected).canonicalPath());
+        QCOMPARE(QDir(documents).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{expected});
     }
 
     void helpForEachCommand()
