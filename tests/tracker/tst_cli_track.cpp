@@ -54,6 +54,7 @@ private slots:
     void printedPicturesReadBack();
     void farAndDimMarkersNeedTheFallback();
     void profileAddsStageTimes();
+    void smoothHoldsAndSteadies();
     void badArguments_data();
     void badArguments();
 
@@ -216,6 +217,78 @@ void TestCliTrack::profileAddsStageTimes()
     }
 }
 
+void TestCliTrack::smoothHoldsAndSteadies()
+{
+    // A hand over the marker in frames 30 to 32: the truth says so, and the steady markers keep it, held.
+    const QString frames = m_dir.filePath(QStringLiteral("covered"));
+    const QString truthFile = m_dir.filePath(QStringLiteral("covered truth.jsonl"));
+    QCOMPARE(quorvane({QStringLiteral("synth"), QStringLiteral("frames"), QStringLiteral("--scene"),
+                       QStringLiteral("covered"), QStringLiteral("--truth"), truthFile, frames})
+                 .exitCode,
+             0);
+    QFile f(truthFile);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QJsonObject> truth = jsonLines(f.readAll());
+    QCOMPARE(truth.size(), 60);
+    QStringList pictures;
+    for (int i = 0; i < 60; ++i)
+        pictures << QDir(frames).filePath(QStringLiteral("frame%1.png").arg(i, 4, 10, QLatin1Char('0')));
+    const Run r = quorvane(QStringList{QStringLiteral("track"), QStringLiteral("--smooth")} + pictures);
+    QCOMPARE(r.exitCode, 0);
+    const QList<QJsonObject> lines = jsonLines(r.out);
+    QCOMPARE(lines.size(), 60);
+    for (int i = 0; i < 60; ++i) {
+        const bool covered = i >= 30 && i <= 32;
+        QCOMPARE(lines[i][QStringLiteral("frame")].toInt(), i);
+        QVERIFY(std::fabs(truth[i][QStringLiteral("time")].toDouble() - i / 30.0) < 1e-5);
+        QCOMPARE(truth[i][QStringLiteral("markers")].toArray().size(), covered ? 0 : 1);
+        QCOMPARE(truth[i][QStringLiteral("covered")].toArray(), covered ? QJsonArray{3} : QJsonArray{});
+        const QJsonArray markers = lines[i][QStringLiteral("markers")].toArray();
+        QCOMPARE(markers.size(), 1);
+        QCOMPARE(markers[0].toObject()[QStringLiteral("marker")].toInt(), 3);
+        QCOMPARE(markers[0].toObject()[QStringLiteral("held")].toBool(), covered);
+        if (covered)
+            continue;
+        // The printed corners are those of the truth, in the same picture pixels.
+        const QJsonArray shown = markers[0].toObject()[QStringLiteral("corners")].toArray();
+        const QJsonArray real =
+            truth[i][QStringLiteral("markers")].toArray()[0].toObject()[QStringLiteral("corners")].toArray();
+        for (int k = 0; k < 4; ++k)
+            for (int j = 0; j < 2; ++j)
+                QVERIFY(std::fabs(shown[k].toArray()[j].toDouble() - real[k].toArray()[j].toDouble()) < 1.0);
+    }
+
+    // A far marker held still in a video: the steady corners move far less from frame to frame.
+    const QString clip = m_dir.filePath(QStringLiteral("still far.avi"));
+    QCOMPARE(quorvane({QStringLiteral("synth"), QStringLiteral("video"), QStringLiteral("--scene"),
+                       QStringLiteral("still-far"), clip})
+                 .exitCode,
+             0);
+    auto motion = [](const QList<QJsonObject>& ls) {
+        double sum = 0.0;
+        for (int i = 1; i < ls.size(); ++i) {
+            const QJsonArray a =
+                ls[i - 1][QStringLiteral("markers")].toArray()[0].toObject()[QStringLiteral("corners")].toArray();
+            const QJsonArray b =
+                ls[i][QStringLiteral("markers")].toArray()[0].toObject()[QStringLiteral("corners")].toArray();
+            for (int k = 0; k < 4; ++k)
+                sum += std::hypot(a[k].toArray()[0].toDouble() - b[k].toArray()[0].toDouble(),
+                                  a[k].toArray()[1].toDouble() - b[k].toArray()[1].toDouble());
+        }
+        return sum;
+    };
+    const QList<QJsonObject> raw = jsonLines(quorvane({QStringLiteral("track"), clip}).out);
+    const QList<QJsonObject> steady =
+        jsonLines(quorvane({QStringLiteral("track"), QStringLiteral("--smooth"), clip}).out);
+    QCOMPARE(raw.size(), 60);
+    QCOMPARE(steady.size(), 60);
+    for (const QList<QJsonObject>* ls : {&raw, &steady})
+        for (const QJsonObject& line : *ls)
+            QCOMPARE(line[QStringLiteral("markers")].toArray().size(), 1);
+    QVERIFY2(motion(steady) * 4.0 < motion(raw),
+             qPrintable(QStringLiteral("%1 %2").arg(motion(steady)).arg(motion(raw))));
+}
+
 void TestCliTrack::badArguments_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -225,6 +298,17 @@ void TestCliTrack::badArguments_data()
     QTest::newRow("bad focal") << QStringList{QStringLiteral("track"), QStringLiteral("--focal"), QStringLiteral("-3"),
                                               QStringLiteral("x.png")};
     QTest::newRow("track, classic without files") << QStringList{QStringLiteral("track"), QStringLiteral("--classic")};
+    QTest::newRow("track, hold without smooth")
+        << QStringList{QStringLiteral("track"), QStringLiteral("--hold"), QStringLiteral("3"), QStringLiteral("x.avi")};
+    QTest::newRow("track, hold out of range")
+        << QStringList{QStringLiteral("track"), QStringLiteral("--smooth"), QStringLiteral("--hold"),
+                       QStringLiteral("301"), QStringLiteral("x.avi")};
+    QTest::newRow("synth, unknown scene")
+        << QStringList{QStringLiteral("synth"), QStringLiteral("video"), QStringLiteral("--scene"),
+                       QStringLiteral("walking"), QStringLiteral("x.avi")};
+    QTest::newRow("synth, scene of its own length") << QStringList{
+        QStringLiteral("synth"),     QStringLiteral("video"), QStringLiteral("--scene"), QStringLiteral("moving"),
+        QStringLiteral("--seconds"), QStringLiteral("3"),     QStringLiteral("x.avi")};
     QTest::newRow("synth, light falling too far")
         << QStringList{QStringLiteral("synth"), QStringLiteral("frame"), QStringLiteral("--fall-off"),
                        QStringLiteral("1.5"), QStringLiteral("x.png")};
