@@ -2,6 +2,7 @@
 #include "SceneNodes.h"
 
 #include "LabelFonts.h"
+#include "Scene.h"
 
 #include <osg/Geometry>
 
@@ -124,16 +125,33 @@ void Label3d::setSize(float size)
 
 void Label3d::shiftText(float dx)
 {
-    m_textPosition.x() += dx;
+    m_textPosition.x() += static_cast<float>(dx / millimetresPerContentUnit(m_contentScale));
     placeText();
     rebuildLine();
+}
+
+void Label3d::setContentScale(float scale)
+{
+    // The text keeps its place relative to the anchor in millimetres, not in content units.
+    const osg::Vec3 offsetMm =
+        (m_textPosition - m_anchor) * static_cast<float>(millimetresPerContentUnit(m_contentScale));
+    m_contentScale = scale;
+    m_textPosition = m_anchor + offsetMm / static_cast<float>(millimetresPerContentUnit(scale));
+    placeText();
+    rebuildLine();
+}
+
+void Label3d::setMirrored(bool mirrored)
+{
+    m_text->setAxisAlignment(mirrored ? osgText::TextBase::REVERSED_XZ_PLANE : osgText::TextBase::XZ_PLANE);
 }
 
 void Label3d::recompute()
 {
     const double a = m_angle * kDegToRad;
-    m_textPosition = osg::Vec3(m_anchor.x() + static_cast<float>(std::cos(a)) * m_distance, m_anchor.y(),
-                               m_anchor.z() + static_cast<float>(std::sin(a)) * m_distance);
+    const double d = m_distance / millimetresPerContentUnit(m_contentScale);
+    m_textPosition = osg::Vec3(m_anchor.x() + static_cast<float>(std::cos(a) * d), m_anchor.y(),
+                               m_anchor.z() + static_cast<float>(std::sin(a) * d));
     placeText();
     rebuildLine();
 }
@@ -141,6 +159,9 @@ void Label3d::recompute()
 void Label3d::placeText()
 {
     m_textTransform->setPosition(m_textPosition);
+    // The text's own units are millimetres: the content's scale above is undone here.
+    const float unit = static_cast<float>(1.0 / millimetresPerContentUnit(m_contentScale));
+    m_textTransform->setScale({unit, unit, unit});
 }
 
 void Label3d::rebuildLine()

@@ -4,6 +4,9 @@
 #include "ui_Label3dPropertyDlg.h"
 
 #include <QColorDialog>
+#include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace quorvane {
 
@@ -29,14 +32,20 @@ Label3dPropertyDlg::Label3dPropertyDlg(Label3d* label, QWidget* parent)
     connect(ui->btnBackgroundColor, &QPushButton::clicked, this, &Label3dPropertyDlg::onBotonCambiarColorFondo);
     connect(ui->btn_eliminar, &QPushButton::clicked, this, &Label3dPropertyDlg::onEliminar);
 
-    // Read the label's values before the first signal writes any of them back.
+    // Opening the dialog changes nothing: the boxes show the label's values (a label from an older
+    // scene may lie beyond the usual ranges) without writing them back rounded or clamped.
     const QString text = QString::fromUtf8(label->textUtf8().c_str());
     const int distance = static_cast<int>(label->distance());
     const int angle = static_cast<int>(label->angle()) + 360;
     const double size = label->size();
+    const QSignalBlocker blockText(ui->textEdit), blockDistance(ui->sb_distancia), blockAngle(ui->horizontalSlider),
+        blockSize(ui->doubleSpinBox_fontSize);
     ui->textEdit->setPlainText(text);
+    ui->sb_distancia->setMaximum(std::max(ui->sb_distancia->maximum(), distance));
     ui->sb_distancia->setValue(distance);
     ui->horizontalSlider->setValue(angle);
+    ui->doubleSpinBox_fontSize->setRange(std::min(ui->doubleSpinBox_fontSize->minimum(), size),
+                                         std::max(ui->doubleSpinBox_fontSize->maximum(), size));
     ui->doubleSpinBox_fontSize->setValue(size);
     refreshStyleSheet();
 }

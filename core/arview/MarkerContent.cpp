@@ -5,11 +5,13 @@
 #include "ModelGuard.h"
 
 #include "AssimpReader.h"
+#include "ModelLighting.h"
 #include "QuadGeometry.h"
 #include "SelectionOutline.h"
 
 #include <osg/BlendFunc>
 #include <osg/ComputeBoundsVisitor>
+#include <osg/FrontFace>
 #include <osg/Geode>
 #include <osg/Geometry>
 #include <osg/Texture2D>
@@ -177,6 +179,8 @@ bool MarkerContent::setContent(const QString& path)
             return false;
         quorvane::registerAssimpReader(); // FBX, glTF and the other formats through assimp
         node = osgDB::readRefNodeFile(QFile::encodeName(path).toStdString(), osgDB::Registry::instance()->getOptions());
+        if (node)
+            prepareForLighting(*node); // shaded as in its thumbnail
         break;
     }
     if (!node)
@@ -289,6 +293,19 @@ void MarkerContent::setScale(float sx, float sy, float sz)
 {
     m_mtxExtSca->setMatrix(osg::Matrix::scale(sx, sy, sz));
     m_scale = {sx, sy, sz};
+    // Labels keep their size in millimetres whatever the content's scale.
+    for (const auto& l : m_labels)
+        l->setContentScale(scale());
+}
+
+void MarkerContent::setMirrored(bool mirrored)
+{
+    m_mirrored = mirrored;
+    // A mirror turns every triangle's winding: the faces that look at the camera stay the front ones.
+    m_draggerRoot->getOrCreateStateSet()->setAttribute(
+        new osg::FrontFace(mirrored ? osg::FrontFace::CLOCKWISE : osg::FrontFace::COUNTER_CLOCKWISE));
+    for (const auto& l : m_labels)
+        l->setMirrored(mirrored);
 }
 
 void MarkerContent::setRotation(float ax, float ay, float az)
@@ -317,8 +334,7 @@ void MarkerContent::resetRotation()
 
 void MarkerContent::resetScale()
 {
-    m_mtxExtSca->setMatrix(osg::Matrix::identity());
-    m_scale = {1.0f, 1.0f, 1.0f};
+    setScale(1.0f, 1.0f, 1.0f);
 }
 
 bool MarkerContent::contentBox(osg::BoundingBox& box) const
@@ -403,6 +419,8 @@ Label3d* MarkerContent::addLabelAtAnchor(const std::string& utf8, const osg::Vec
                                          float angle, float size)
 {
     auto label = std::make_unique<Label3d>(this, utf8, fontColor, backgroundColor, anchor);
+    label->setContentScale(scale());
+    label->setMirrored(m_mirrored);
     label->setAngle(angle);
     label->setDistance(distance);
     label->setSize(size);

@@ -99,6 +99,8 @@ public:
     // That offset; false for content without extent.
     bool standingOffset(std::array<float, 3>* offset) const;
     void setSelected(bool selected) { m_selected = selected; }
+    // Whether the view shows this slot as a mirror image: its labels' texts are laid out to read right.
+    void setMirrored(bool mirrored);
     bool isSelected() const { return m_selected; }
     const std::array<float, 3>& rotationAngles() const { return m_rotation; }
     float scale() const { return m_scale[2]; }
@@ -108,7 +110,7 @@ public:
     bool stopAnimation(int index);
 
     // Labels: `worldPoint` is a position in the view's world, taken through this slot's current
-    // world-to-local transform.
+    // world-to-local transform. Distance and size are millimetres of the printed marker.
     Label3d* addLabel(const std::string& utf8, const osg::Vec4& fontColor, const osg::Vec4& backgroundColor,
                       const osg::Vec3d& worldPoint, float distance, float angle, float size);
     // A label whose anchor is given in the content's own units (below "mtxExtTra"), as scenes store it.
@@ -156,6 +158,7 @@ private:
     float m_markerSize;
     QString m_fileName;
     bool m_selected = false;
+    bool m_mirrored = false;
     std::array<float, 3> m_scale{1.0f, 1.0f, 1.0f};
     std::array<float, 3> m_rotation{0.0f, 0.0f, 0.0f};
 

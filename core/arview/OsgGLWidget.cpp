@@ -114,6 +114,10 @@ void OsgGLWidget::resetGLState()
             osg::setNotifyLevel(osg::WARN);
         state->reset();
         osg::setNotifyLevel(level);
+        // reset() takes every mode to be the opposite of its default without telling GL, so a mode that the
+        // scene turns on (lighting's normalising, the view's scissor) would count as on while GL has it off:
+        // put GL and the scene graph's record of it back to the defaults together.
+        state->apply();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "AssimpConvert.h"
 #include "AssimpReader.h"
+#include "ModelLighting.h"
 #include "Model.h"
 
 #include <osg/DisplaySettings>
@@ -93,6 +94,7 @@ ThumbnailRenderer::Result renderModelThumbnail(const std::string& modelPath, con
     osg::ref_ptr<osg::Node> model = osgDB::readRefNodeFile(modelPath, osgDB::Registry::instance()->getOptions());
     if (!model)
         return ThumbnailRenderer::Result::UnreadableModel;
+    prepareForLighting(*model); // shaded as it is in the view
     const osg::BoundingSphere bs = model->getBound();
     // An empty model has no size to fit into the picture.
     if (!bs.valid() || !(bs.radius() > 0.0f) || !std::isfinite(bs.radius()))

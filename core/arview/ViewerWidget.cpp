@@ -18,6 +18,7 @@
 #include <osg/DisplaySettings>
 #include <osg/Geometry>
 #include <osg/LightSource>
+#include <osg/Scissor>
 #include <osg/Shape>
 #include <osg/ShapeDrawable>
 #include <osg/Texture2D>
@@ -82,7 +83,12 @@ void ViewerWidget::buildSceneRoot()
     light->setDiffuse({1.0f, 1.0f, 1.0f, 1.0f});
     light->setSpecular({1.0f, 1.0f, 1.0f, 1.0f});
     m_root->addChild(lightSource);
-    m_root->getOrCreateStateSet()->setAttributeAndModes(light, osg::StateAttribute::ON);
+    // Only the light's mode goes into the root's state: the light source places the light in the camera's
+    // space once a frame. As a state attribute it was placed again with whatever transform was current
+    // when a drawable changed state, and content came out lit from behind, one frame one way and the next
+    // another.
+    lightSource->setStateSetModes(*m_root->getOrCreateStateSet(), osg::StateAttribute::ON);
+    m_root->getOrCreateStateSet()->setMode(GL_LIGHTING, osg::StateAttribute::ON);
 }
 
 // Step 2: the embedded window the GL widget draws for, with the stencil bits the selection outline needs.
@@ -120,6 +126,9 @@ void ViewerWidget::buildCameraAndView(osgViewer::GraphicsWindowEmbedded* window)
     m_camera->setClearMask(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     osg::ref_ptr<osgViewer::View> view = new osgViewer::View;
+    // The scene's own light source is the one light: the view's default headlight would take the same light
+    // number and place it its own way.
+    view->setLightingMode(osg::View::NO_LIGHT);
     view->setCamera(m_camera);
     view->setSceneData(m_root);
     view->addEventHandler(new osgViewer::StatsHandler);
@@ -185,6 +194,7 @@ ViewerWidget::~ViewerWidget()
 void ViewerWidget::addSlot(unsigned int code)
 {
     m_slots.push_back(std::make_unique<MarkerContent>(code, m_markerSize));
+    m_slots.back()->setMirrored(m_mirrored);
     m_root->addChild(m_slots.back()->draggerRoot());
 }
 
@@ -236,8 +246,8 @@ void ViewerWidget::setupBackground()
     const int width = m_frameWidth, height = m_frameHeight;
     const float focalLength = m_focalLength;
     trk::SetupLikeView(m_tracker, width, height, focalLength);
-    // The set-up puts the tracker back into the mirrored convention: the view's own setting follows.
-    m_tracker.SetFlipFlags(true, !m_mirrored);
+    // Poses are always those of the camera's own picture; a mirrored view mirrors the drawing instead.
+    m_tracker.SetFlipFlags(true, true);
 
     const double a = static_cast<double>(width) / height;
     const int clientW = std::max(1, rect().width()), clientH = std::max(1, rect().height());
@@ -287,11 +297,13 @@ void ViewerWidget::setupBackground()
 void ViewerWidget::setMirrored(bool mirrored)
 {
     m_mirrored = mirrored;
-    m_tracker.SetFlipFlags(true, !mirrored);
+    m_tracker.SetFlipFlags(true, true);
     if (m_backgroundSwitch) {
         m_backgroundSwitch->setValue(0, !mirrored);
         m_backgroundSwitch->setValue(1, mirrored);
     }
+    for (const auto& s : m_slots)
+        s->setMirrored(mirrored);
 }
 
 bool ViewerWidget::setLogo(const QImage& image)
@@ -338,6 +350,8 @@ bool ViewerWidget::setLogo(const QImage& image)
     ss->setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), osg::StateAttribute::ON);
     ss->setMode(GL_DEPTH_TEST, osg::StateAttribute::OFF);
     ss->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
+    // The logo belongs to the window, bands included, not to the camera's picture.
+    ss->setMode(GL_SCISSOR_TEST, osg::StateAttribute::OFF);
     ss->setRenderingHint(osg::StateSet::TRANSPARENT_BIN);
     ss->setRenderBinDetails(11, "RenderBin");
     ss->setRenderBinMode(osg::StateSet::USE_RENDERBIN_DETAILS);
@@ -387,8 +401,31 @@ void ViewerWidget::setPickingEnabled(bool enabled)
     }
 }
 
+void ViewerWidget::clipToPicture()
+{
+    // The picture fills the view's width; a view taller than the picture shows black bands above and below
+    // it, where content must not be drawn either. The viewport is the GL window's own, as drawn.
+    const osg::Viewport* vp = m_camera->getViewport();
+    osg::StateSet* ss = m_root->getOrCreateStateSet();
+    if (!vp || m_frameWidth <= 0 || m_frameHeight <= 0) {
+        ss->removeAttribute(osg::StateAttribute::SCISSOR);
+        ss->removeMode(GL_SCISSOR_TEST);
+        return;
+    }
+    const int w = static_cast<int>(vp->width()), h = static_cast<int>(vp->height());
+    const int pictureHeight = static_cast<int>(std::lround(double(w) * m_frameHeight / m_frameWidth));
+    if (pictureHeight >= h) {
+        ss->removeAttribute(osg::StateAttribute::SCISSOR);
+        ss->removeMode(GL_SCISSOR_TEST);
+        return;
+    }
+    const int y = static_cast<int>(vp->y()) + (h - pictureHeight) / 2;
+    ss->setAttributeAndModes(new osg::Scissor(static_cast<int>(vp->x()), y, w, pictureHeight), osg::StateAttribute::ON);
+}
+
 void ViewerWidget::trackAndPose()
 {
+    clipToPicture();
     for (const auto& s : m_slots)
         s->draggerRoot()->setNodeMask(nodes::kHidden);
     if (!m_backgroundImage)
@@ -406,18 +443,19 @@ void ViewerWidget::trackAndPose()
             }
         if (!target)
             continue;
-        target->mtxTra()->setMatrix(osg::Matrix::translate(-m.translation[0], -m.translation[1], -m.translation[2]));
+        // The mirrored picture is the camera's picture flipped about its vertical centre line, which is the
+        // camera's axis: the content, posed as the camera sees it, is flipped the same way (x of the
+        // camera's space), so it is the exact mirror image of the unmirrored view, lit alike.
+        const osg::Matrix mirror = m_mirrored ? osg::Matrix::scale(-1.0, 1.0, 1.0) : osg::Matrix::identity();
+        target->mtxTra()->setMatrix(osg::Matrix::translate(-m.translation[0], -m.translation[1], -m.translation[2]) *
+                                    mirror);
         const osg::Matrix M(R(0, 0), R(1, 0), R(2, 0), 0.0, //
                             R(0, 1), R(1, 1), R(2, 1), 0.0, //
                             R(0, 2), R(1, 2), R(2, 2), 0.0, //
                             0.0, 0.0, 0.0, 1.0);
-        if (m_mirrored) {
-            target->mtxRot()->setMatrix(M);
-        } else {
-            const double pi = 3.141592653589793;
-            target->mtxRot()->setMatrix(osg::Matrix::rotate(pi, osg::Vec3(0, 0, 1)) *
-                                        osg::Matrix::rotate(pi, osg::Vec3(1, 0, 0)) * M);
-        }
+        const double pi = 3.141592653589793;
+        target->mtxRot()->setMatrix(osg::Matrix::rotate(pi, osg::Vec3(0, 0, 1)) *
+                                    osg::Matrix::rotate(pi, osg::Vec3(1, 0, 0)) * M);
         target->draggerRoot()->setNodeMask(nodes::kShown);
         if (target->hasVideo())
             target->advanceVideo();
@@ -489,6 +527,7 @@ void ViewerWidget::resetMarker(int n)
     m_root->removeChild(entry->draggerRoot());
     const unsigned int code = entry->code();
     entry = std::make_unique<MarkerContent>(code, m_markerSize);
+    entry->setMirrored(m_mirrored);
     m_root->addChild(entry->draggerRoot());
 }
 

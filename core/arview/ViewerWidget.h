@@ -129,6 +129,8 @@ private:
     // view size.
     void setupBackground();
     void trackAndPose();
+    // Keeps everything drawn within the camera's picture (the scissor of the root's state).
+    void clipToPicture();
     // The logo's place for a view of this width.
     void placeLogo(int viewWidth);
     void addSlot(unsigned int code);

@@ -159,7 +159,7 @@ bool buildViewerSceneData(const Scene& scene, QByteArray* out, TempCleanup clean
         stream << name;
         detail::writeTransform(stream, r);
         stream << model;
-        detail::writeLabels(stream, r.labels);
+        detail::writeLabels(stream, r.labels, r.scale);
         if (data.size() > kMaxArchiveBytes)
             return false;
     }
@@ -188,6 +188,7 @@ bool buildMobileSceneData(const Scene& scene, QByteArray* out, TempCleanup clean
         putFloats(stream, r);
         stream.writeRawData(pack.constData(), int(pack.size()));
         stream << qint32(r.labels.size());
+        const double mm = millimetresPerContentUnit(r.scale); // the mobile viewer draws content units
         for (const Label& l : r.labels) {
             const QByteArray text = l.text.toLatin1();
             stream << qint32(text.size());
@@ -198,7 +199,7 @@ bool buildMobileSceneData(const Scene& scene, QByteArray* out, TempCleanup clean
                 stream << v;
             for (float v : l.anchor)
                 stream << v;
-            stream << l.distance << l.angle << l.characterSize;
+            stream << float(l.distance / mm) << l.angle << float(l.characterSize / mm);
         }
         ++records;
         if (data.size() > kMaxArchiveBytes)
@@ -370,7 +371,7 @@ ArchiveParseStatus parseViewerArchive(QByteArray file, bool format2, ViewerArchi
         detail::readTransform(in, &r);
         out->models[size_t(i)] = in.byteArray();
         if (labels) {
-            r.labels = detail::readLabels(in, detail::labelRoom(keptLabels), &out->labelsLeftOut);
+            r.labels = detail::readLabels(in, detail::labelRoom(keptLabels), &out->labelsLeftOut, r.scale);
             keptLabels += int(r.labels.size());
         }
     }
@@ -564,6 +565,7 @@ bool parseMobileArchive(const QByteArray& file, MobileArchiveContents* out)
         m.pack = readPack(in);
         const qint32 labels = in.i32();
         const int room = detail::labelRoom(keptLabels);
+        const double mm = millimetresPerContentUnit(m.record.scale);
         for (qint32 j = 0; j < labels && in.ok(); ++j) {
             Label l;
             l.text = QString::fromLatin1(in.raw(in.i32()));
@@ -573,9 +575,9 @@ bool parseMobileArchive(const QByteArray& file, MobileArchiveContents* out)
                 v = in.float32();
             for (float& v : l.anchor)
                 v = in.float32();
-            l.distance = in.float32();
+            l.distance = float(in.float32() * mm);
             l.angle = in.float32();
-            l.characterSize = in.float32();
+            l.characterSize = float(in.float32() * mm);
             if (in.ok() && m.record.labels.size() < room)
                 m.record.labels.append(l);
         }

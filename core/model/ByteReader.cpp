@@ -43,13 +43,18 @@ quint32 ByteReader::u32()
 
 float ByteReader::floatAsDouble()
 {
+    return float(float64());
+}
+
+double ByteReader::float64()
+{
     char b[8];
     if (!take(b, 8))
-        return 0.0f;
+        return 0.0;
     const quint64 bits = m_order == Order::BigEndian ? qFromBigEndian<quint64>(b) : qFromLittleEndian<quint64>(b);
     double d;
     std::memcpy(&d, &bits, sizeof d);
-    return float(d);
+    return d;
 }
 
 float ByteReader::float32()

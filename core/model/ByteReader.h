@@ -27,6 +27,8 @@ public:
     qint32 i32() { return qint32(u32()); }
     // A float written by a data stream in double precision (8 bytes).
     float floatAsDouble();
+    // The same 8 bytes at full precision.
+    double float64();
     // A float in 4 bytes (the raw little-endian layouts).
     float float32();
     // A data-stream string: byte count (0xFFFFFFFF for null) then UTF-16 code units.

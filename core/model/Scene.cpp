@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace quorvane {
 
 bool Label::operator==(const Label& o) const
@@ -21,6 +23,12 @@ bool MarkerRecord::operator==(const MarkerRecord& o) const
 {
     return modelFile == o.modelFile && modelFile.isNull() == o.modelFile.isNull() && rotation == o.rotation &&
            translation == o.translation && scale == o.scale && labels == o.labels;
+}
+
+double millimetresPerContentUnit(float scale)
+{
+    const double s = std::fabs(double(scale));
+    return std::isfinite(s) && s > 1e-12 ? s : 1.0;
 }
 
 void applyScene(const Scene& scene, const ContentFiles& contents, SceneTarget& target)
@@ -49,8 +57,9 @@ void writeTransform(QDataStream& out, const MarkerRecord& r)
         << r.scale;
 }
 
-void writeLabels(QDataStream& out, const QList<Label>& labels)
+void writeLabels(QDataStream& out, const QList<Label>& labels, float scale)
 {
+    const double mm = millimetresPerContentUnit(scale);
     out << qint32(labels.size());
     for (const Label& l : labels) {
         out << l.text;
@@ -60,7 +69,8 @@ void writeLabels(QDataStream& out, const QList<Label>& labels)
             out << v;
         for (float v : l.anchor)
             out << v;
-        out << l.distance << l.angle << l.characterSize;
+        // Full precision, so the millimetres read back exactly.
+        out << double(l.distance) / mm << double(l.angle) << double(l.characterSize) / mm;
     }
 }
 
@@ -78,8 +88,9 @@ int labelRoom(int keptSoFar)
     return std::max(0, std::min(kMaxLabelsPerMarker, kMaxLabelsPerScene - keptSoFar));
 }
 
-QList<Label> readLabels(ByteReader& in, int keep, int* leftOut)
+QList<Label> readLabels(ByteReader& in, int keep, int* leftOut, float scale)
 {
+    const double mm = millimetresPerContentUnit(scale);
     QList<Label> labels;
     const qint32 count = in.i32();
     // Each label record reads at least one field, so a forged count ends with the data.
@@ -92,9 +103,9 @@ QList<Label> readLabels(ByteReader& in, int keep, int* leftOut)
             v = in.floatAsDouble();
         for (float& v : l.anchor)
             v = in.floatAsDouble();
-        l.distance = in.floatAsDouble();
+        l.distance = float(in.float64() * mm);
         l.angle = in.floatAsDouble();
-        l.characterSize = in.floatAsDouble();
+        l.characterSize = float(in.float64() * mm);
         if (!in.ok())
             break;
         // Every label becomes a text object in the view: beyond the cap they are only counted.
@@ -119,7 +130,7 @@ QByteArray sceneFileBytes(const Scene& scene)
     for (const MarkerRecord& r : scene.markers) {
         out << r.modelFile;
         detail::writeTransform(out, r);
-        detail::writeLabels(out, r.labels);
+        detail::writeLabels(out, r.labels, r.scale);
     }
     return bytes;
 }
@@ -162,7 +173,7 @@ SceneReadStatus readQvs2(QIODevice* device, Scene* scene, int* wholeRecords, int
     for (MarkerRecord& r : scene->markers) {
         r.modelFile = in.string();
         detail::readTransform(in, &r);
-        r.labels = detail::readLabels(in, detail::labelRoom(kept), &leftOut);
+        r.labels = detail::readLabels(in, detail::labelRoom(kept), &leftOut, r.scale);
         kept += int(r.labels.size());
         if (wholeRecords && in.ok())
             ++*wholeRecords;

@@ -8,6 +8,11 @@
 //   int32 label count, label records: string text, 4 floats font colour (r, g, b, a), 4 floats
 //   background colour, 3 floats anchor, float distance, float angle (degrees), float character size.
 // Older ".qvs": no version, and each record ends after the scale (no labels).
+//
+// A label's distance and character size are millimetres of the printed marker here, so that a label
+// looks the same on content of any scale. Files and archives keep storing them in the content's own
+// units (millimetres divided by the marker's scale), as earlier programs drew them: older readers and
+// the mobile viewer show the labels of new files as this program does, and old files look as they did.
 #pragma once
 
 #include "MarkerCodes.h"
@@ -28,14 +33,18 @@ struct Label
     QString text;
     std::array<float, 4> fontColor{1.0f, 1.0f, 1.0f, 1.0f};
     std::array<float, 4> backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
-    std::array<float, 3> anchor{0.0f, 0.0f, 0.0f};
-    float distance = 50.0f;
-    float angle = 0.0f; // degrees, around the anchor in the content's x-z plane
-    float characterSize = 12.0f;
+    std::array<float, 3> anchor{0.0f, 0.0f, 0.0f}; // content units: a point of the content
+    float distance = 50.0f;                        // millimetres from the anchor to the text
+    float angle = 0.0f;                            // degrees, around the anchor in the content's x-z plane
+    float characterSize = 12.0f;                   // millimetres
 
     bool operator==(const Label& o) const;
     bool operator!=(const Label& o) const { return !(*this == o); }
 };
+
+// How many millimetres one unit of content drawn at this uniform scale spans: the scale itself, or 1 for a
+// scale that cannot convert (zero, not finite), so that such labels still read back as they were written.
+double millimetresPerContentUnit(float scale);
 
 struct MarkerRecord
 {

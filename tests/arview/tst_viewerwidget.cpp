@@ -237,7 +237,8 @@ void TestViewerWidget::backgroundAndLogoNodes()
     QCOMPARE(sw->getChild(0)->getName(), std::string("bufferPlane"));
     view.setMirrored(true);
     QVERIFY(!sw->getValue(0) && sw->getValue(1));
-    QVERIFY(!view.tracker().KeepHorizontal());
+    // The poses stay those of the camera's own picture: the view mirrors what it draws.
+    QVERIFY(view.tracker().KeepHorizontal() && view.tracker().FlipVertical());
     view.setMirrored(false);
     QVERIFY(sw->getValue(0) && !sw->getValue(1));
     QVERIFY(view.tracker().KeepHorizontal() && view.tracker().FlipVertical());
