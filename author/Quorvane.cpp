@@ -3,6 +3,7 @@
 #include "ui_Quorvane.h"
 
 #include "ImportRules.h"
+#include "FileDialogs.h"
 #include "LibraryScanner.h"
 #include "MarkerBoard.h"
 #include "MarcaPushButton.h"
@@ -35,6 +36,7 @@ Quorvane::Quorvane(QWidget* parent, Qt::WindowFlags flags, const QStringList& ar
 {
     ui->setupUi(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    qApp->installEventFilter(new quorvane::FileDialogSizer(this));
 
     ui->spinBox_distanciaFocal->hide();
     setWindowTitle(tr("Quorvane Author"));
@@ -56,7 +58,7 @@ Quorvane::Quorvane(QWidget* parent, Qt::WindowFlags flags, const QStringList& ar
     connect(ui->btn_photocam, &QPushButton::clicked, this, &Quorvane::photoTrackingButtonClicked);
     connect(ui->btn_webcam, &QPushButton::clicked, this, &Quorvane::videoTrackingButtonClicked);
     connect(ui->actionCargar_escena, &QAction::triggered, this, &Quorvane::cargarEscena);
-    connect(ui->actionGuardar_escena, &QAction::triggered, this, &Quorvane::guardarEscenaSLOT);
+    connect(ui->actionGuardar_escena, &QAction::triggered, this, &Quorvane::guardarEscenaActual);
     connect(ui->actionExportar_escena, &QAction::triggered, this, &Quorvane::exportarEscena);
     connect(ui->actionExportar_para_movil, &QAction::triggered, this, &Quorvane::exportarEscenaMovil);
     connect(ui->actionBiblioteca_de_modelos, &QAction::triggered, this, &Quorvane::bibliotecaDeModelos);
@@ -89,6 +91,8 @@ Quorvane::Quorvane(QWidget* parent, Qt::WindowFlags flags, const QStringList& ar
     boardDisplay = std::make_unique<quorvane::ViewMarkerDisplay>(*view);
     board->setDisplay(boardDisplay.get());
     connectBoard();
+    setupEditing();
+    setupContextMenus();
     // Tracking in poor light, far and steep, unless the user wants the classic pass alone.
     ui->actionDeteccion_mejorada->setChecked(settings->value(QStringLiteral("trackerFallback"), true).toBool());
     view->setTrackerFallback(ui->actionDeteccion_mejorada->isChecked());
@@ -100,7 +104,7 @@ Quorvane::Quorvane(QWidget* parent, Qt::WindowFlags flags, const QStringList& ar
     if (arguments.size() > 1) {
         const QString scene = arguments.at(1);
         if (!QFileInfo::exists(scene))
-            warn(tr("No se encontró el fichero indicado por linea de comandos: %1").arg(scene));
+            warn(tr("No se encontró el fichero indicado por línea de comandos: %1").arg(scene));
         else
             openSceneFile(scene);
     }
@@ -173,8 +177,8 @@ void Quorvane::photoTrackingButtonClicked()
     // A cancelled or unreadable choice leaves everything as it was, the frame loop included; a file that
     // is no picture is said.
     paused([&] {
-        file = QFileDialog::getOpenFileName(this, tr("Abrir imagen"), QStringLiteral("."),
-                                            quorvane::pictureFileFilter());
+        file =
+            QFileDialog::getOpenFileName(this, tr("Abrir imagen"), QStringLiteral("."), quorvane::pictureFileFilter());
     });
     QString problem;
     if (!showPhoto(file, &problem) && !file.isEmpty())

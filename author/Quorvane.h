@@ -12,6 +12,8 @@
 
 class MarcaPushButton;
 class myListWidget;
+class QAction;
+class QLabel;
 class QSettings;
 class QTimer;
 
@@ -76,6 +78,14 @@ public:
     bool saveSceneFile(const QString& path);
     bool openSceneFile(const QString& path);
     const QString& currentSceneFile() const { return sceneFile; }
+    // Whether the scene changed since it was opened, saved or begun (the title's mark).
+    bool sceneModified() const;
+    // The scenes last opened or saved, newest first, those still on disk ("Abrir reciente").
+    QStringList recentScenes() const;
+    // Starts an empty scene, after the save question when the scene changed; false when the user cancelled.
+    bool newScene();
+    // What the status bar says now.
+    QString statusText() const;
 
 signals:
     void NuevaVersionDisponible();
@@ -131,6 +141,7 @@ public slots:
     void onMostrarEtiquetasInfoDlg();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -148,6 +159,26 @@ private:
     void connectBoard();
     // Asks for a scene file and saves it there; false when no file was chosen or writing failed.
     bool guardarEscena();
+    // Saves to the scene's own file; asks for one when it has none yet.
+    bool guardarEscenaActual();
+    // Before the scene is replaced: when it changed, asks whether to save it (Guardar, No guardar,
+    // Cancelar). False when the user cancelled or the save failed: the scene stays as it is.
+    bool maySaveChanges();
+    // The undo and redo commands, the changed mark and where a gesture on the controls ends.
+    void setupEditing();
+    void setupRecentScenes();
+    void rememberScene(const QString& file);
+    void openRecentScene(const QString& file);
+    void updateTitle();
+    void updateStatus();
+    // The right-click menus of the marker buttons and the library, files dropped on the library.
+    void setupContextMenus();
+    void markerMenu(int n, const QPoint& globalPos);
+    void libraryMenu(const QPoint& globalPos);
+    // Opens a label on marker n's content, as a double-click on it does.
+    void addLabelTo(int n);
+    // Shows the dials' angles beside them.
+    void showAngles();
     void setLanguage(const QString& value, const QString& title, const QString& text);
     // The labels information; unless forced, only while its "Volver a mostrar" is on.
     void showLabelsInfo(bool forced);
@@ -176,4 +207,8 @@ private:
     QString importDir;
     // The scene file last saved or opened (empty: none yet): a shared scene goes by its name.
     QString sceneFile;
+    QLabel* statusLabel = nullptr;
+    QTimer* statusTimer = nullptr;
+    // Ends a gesture on the controls made with the wheel, which has no release.
+    QTimer* gestureTimer = nullptr;
 };

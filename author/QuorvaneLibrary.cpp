@@ -8,6 +8,7 @@
 #include "ImportRules.h"
 #include "LibraryFileDrop.h"
 #include "LibraryScanner.h"
+#include "MarkerBoard.h"
 #include "ModelImporter.h"
 #include "OnlineHooks.h"
 #include "OverrideCursor.h"
@@ -101,10 +102,18 @@ void Quorvane::eliminarModelo()
         if (modelFile.isEmpty() || !QFileInfo::exists(modelFile))
             continue;
         QMessageBox::StandardButton answer = QMessageBox::No;
+        // A model the open scene uses is named with its markers: they could not open it again.
+        QStringList markers;
+        for (int n : board->markersUsing(modelFile))
+            markers << QString::number(n);
         paused([&] {
             answer = QMessageBox::warning(
                 this, tr("Precaución"),
-                tr("El modelo elegido se eliminará de la biblioteca y del disco duro. ¿Desea continuar?"),
+                markers.isEmpty()
+                    ? tr("El modelo elegido se eliminará de la biblioteca y del disco duro. ¿Desea continuar?")
+                    : tr("El modelo %1 está en la escena abierta, en las marcas %2. Se eliminará de la biblioteca "
+                         "y del disco duro, y la escena ya no podrá abrirlo. ¿Desea continuar?")
+                          .arg(QFileInfo(modelFile).fileName(), markers.join(QStringLiteral(", "))),
                 QMessageBox::Yes | QMessageBox::No);
         });
         if (answer != QMessageBox::Yes)

@@ -13,6 +13,7 @@
 #include "ViewerWidget.h"
 
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTimer>
 
 void Quorvane::setupMarkerPanel()
@@ -33,6 +34,10 @@ void Quorvane::setupMarkerPanel()
 
 void Quorvane::connectMarkerPanel()
 {
+    // The panel is narrow: each command keeps room around its text (in any language) and the others give
+    // way, rather than all three being squeezed alike to their text's edges.
+    for (QPushButton* b : {ui->btn_borrarSeleccionada, ui->btn_borrarTodas, ui->btn_ImprimirMarcaSeleccionada})
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 18);
     for (MarcaPushButton* b : markerButtons_) {
         connect(b, &MarcaPushButton::dropAccepted, this, &Quorvane::nuevaAsociacionMarcaModeloSLOT);
         connect(b, &QPushButton::clicked, this, [this, b] {
@@ -46,6 +51,8 @@ void Quorvane::connectMarkerPanel()
     connect(ui->dial_1, &QDial::valueChanged, this, &Quorvane::rotaModelo1);
     connect(ui->dial_2, &QDial::valueChanged, this, &Quorvane::rotaModelo2);
     connect(ui->dial_3, &QDial::valueChanged, this, &Quorvane::rotaModelo3);
+    for (QDial* d : {ui->dial_1, ui->dial_2, ui->dial_3})
+        connect(d, &QDial::valueChanged, this, &Quorvane::showAngles);
     connect(ui->btn_resetAngles, &QPushButton::clicked, this, &Quorvane::resetRotacion);
     connect(ui->doubleSpinBox_scale, &QDoubleSpinBox::valueChanged, this, qOverload<double>(&Quorvane::escalaModelo));
     connect(ui->btn_resetScale, &QPushButton::clicked, this, &Quorvane::resetEscala);
@@ -129,6 +136,14 @@ void Quorvane::showControls(const std::array<float, 3>& angles, float scale)
     ui->dial_2->setValue(static_cast<int>(angles[1]));
     ui->dial_3->setValue(static_cast<int>(angles[2]));
     ui->doubleSpinBox_scale->setValue(scale);
+    showAngles();
+}
+
+void Quorvane::showAngles()
+{
+    ui->label_anguloX->setText(QStringLiteral("%1°").arg(ui->dial_1->value()));
+    ui->label_anguloY->setText(QStringLiteral("%1°").arg(ui->dial_2->value()));
+    ui->label_anguloZ->setText(QStringLiteral("%1°").arg(ui->dial_3->value()));
 }
 
 void Quorvane::updateControlesMarcaSeleccionada()
@@ -153,8 +168,12 @@ void Quorvane::borrarMarcaSeleccionada()
 
 void Quorvane::borrarMarcaTodas()
 {
+    const bool had = board->hasContent();
     board->clearAll();
     updateControlesMarcaSeleccionada();
+    // Nothing is asked: it can be taken back, and the user is told how.
+    if (had)
+        statusBar()->showMessage(tr("Se borraron todas las marcas. Ctrl+Z lo deshace."), 8000);
 }
 
 void Quorvane::borrarMarcaIndice(int n)

@@ -1,5 +1,4 @@
-// Scenes in the main window: saving and opening scene files, and the question when the window closes
-// with content on the markers.
+// Scenes in the main window: saving and opening scene files.
 #include "Quorvane.h"
 
 #include "ui_Quorvane.h"
@@ -12,7 +11,6 @@
 #include "ViewerWidget.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -48,9 +46,11 @@ bool Quorvane::saveSceneFile(const QString& path)
             const quorvane::OverrideCursor wait(Qt::WaitCursor);
             saved = quorvane::writeSceneFile(board->scene(), path);
         }
-        if (saved)
+        if (saved) {
             sceneFile = path;
-        else
+            board->history()->setClean();
+            rememberScene(path);
+        } else
             warn(QApplication::translate("Quorvane", quorvane::messages::kCannotOpenForWriting).arg(path));
     });
     return saved;
@@ -58,6 +58,8 @@ bool Quorvane::saveSceneFile(const QString& path)
 
 void Quorvane::cargarEscena()
 {
+    if (!maySaveChanges())
+        return;
     paused([&] {
         const QString file =
             QFileDialog::getOpenFileName(this, tr("Cargar Escena"), QStringLiteral("./"), tr("Escenas (*.qvs *.qvs2)"));
@@ -109,28 +111,9 @@ bool Quorvane::openSceneFile(const QString& path)
                      .arg(missing.join(QLatin1Char('\n'))));
     });
     view->update();
-    if (status == SceneReadStatus::Ok)
+    if (status == SceneReadStatus::Ok) {
         sceneFile = path;
-    return status == SceneReadStatus::Ok;
-}
-
-void Quorvane::closeEvent(QCloseEvent* event)
-{
-    const bool assigned = board->hasContent();
-    if (!assigned) {
-        event->accept();
-        return;
+        rememberScene(path);
     }
-    QMessageBox::StandardButton answer = QMessageBox::Cancel;
-    paused([&] {
-        answer = QMessageBox::question(this, tr("Guardar escena"),
-                                       tr("Tiene elementos asignados a las marcas, ¿desea guardar la escena?"),
-                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    });
-    if (answer == QMessageBox::Yes && guardarEscena())
-        event->accept();
-    else if (answer == QMessageBox::No)
-        event->accept();
-    else
-        event->ignore();
+    return status == SceneReadStatus::Ok;
 }

@@ -1,6 +1,5 @@
 // Source texts of the messages that the windows show for these files (warnings titled "Error").
-// They are translated by the caller, in its own context; "%1" is the file name or path, appended
-// directly as the texts have always done.
+// They are translated by the caller, in its own context; "%1" is the file name or path.
 #pragma once
 
 #include <QtGlobal>
@@ -8,9 +7,9 @@
 namespace quorvane::messages {
 
 inline constexpr char kCannotOpenForWriting[] =
-    QT_TRANSLATE_NOOP("Quorvane", "No se pudo abrir en modo escritura el fichero%1");
+    QT_TRANSLATE_NOOP("Quorvane", "No se pudo abrir en modo escritura el fichero %1");
 inline constexpr char kCannotOpenForReading[] =
-    QT_TRANSLATE_NOOP("Quorvane", "No se pudo abrir en modo lectura el fichero%1");
+    QT_TRANSLATE_NOOP("Quorvane", "No se pudo abrir en modo lectura el fichero %1");
 inline constexpr char kArchiveProcessingError[] = QT_TRANSLATE_NOOP("Quorvane", "Error procesando archivo%1");
 inline constexpr char kSceneBuildError[] = QT_TRANSLATE_NOOP("Quorvane", "Error obteniendo escena.");
 inline constexpr char kMobileOnlyObj[] =

@@ -336,7 +336,7 @@ void TestAuthorExport::failedWriteKeepsTheDialogOpen()
     QVERIFY(!dialog->exportTo(target));
     QCOMPARE(accepted.count(), 0);
     QVERIFY(dialog->isVisible());
-    QCOMPARE(answers.texts, QStringList{QStringLiteral("No se pudo abrir en modo escritura el fichero") + target});
+    QCOMPARE(answers.texts, QStringList{QStringLiteral("No se pudo abrir en modo escritura el fichero ") + target});
 }
 
 void TestAuthorExport::noServiceSaysHowToSetOne()

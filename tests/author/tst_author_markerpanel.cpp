@@ -429,8 +429,9 @@ void TestAuthorMarkerPanel::controlsActOnTheSelectedContent_data()
         ui->dial_3->setValue(10);
         ui->btn_resetAngles->click();
     }) << A{0, 0, 0} << zero << 2.0f;
+    // Back to the scale the content got on the marker (-1 here), not to 1.
     QTest::newRow("scale undone") << click([](Ui::QuorvaneClass* u) { return u->btn_resetScale; }) << A{0, 0, 0} << zero
-                                  << 1.0f;
+                                  << -1.0f;
 }
 
 void TestAuthorMarkerPanel::controlsActOnTheSelectedContent()
@@ -455,7 +456,9 @@ void TestAuthorMarkerPanel::controlsActOnTheSelectedContent()
     const Transform t = transformOf(v->slot(5));
     QCOMPARE(t.rotation, rotation);
     QCOMPARE(t.translation, translation);
-    QCOMPARE(t.scale, scale);
+    const float fitted = v->slot(5)->fittingScale(trk::kMarkerSide);
+    QVERIFY(fitted > 0.0f && fitted != 1.0f && fitted != 2.0f);
+    QCOMPARE(t.scale, scale < 0.0f ? fitted : scale);
     // No other marker moved.
     std::vector<Transform> after = allTransforms(v);
     others.erase(others.begin() + 5);

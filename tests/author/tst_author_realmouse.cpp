@@ -1,6 +1,7 @@
 // Quorvane Author driven by the real pointer and keyboard of the X display (xdotool): library
-// entries dragged from the list onto marker buttons stand on their markers in the picture, a
-// double-click on content adds a label typed on the keyboard, and Alt+H hides and shows the panels.
+// entries dragged from the list onto marker buttons stand on their markers in the picture, Ctrl+Z and
+// Ctrl+Shift+Z take a drop back and bring it again, a double-click on content adds a label typed on the
+// keyboard, and Alt+H hides and shows the panels.
 // Runs alone: it moves the display's one pointer.
 #include "AuthorTestUtil.h"
 #include "DialogAnswers.h"
@@ -131,6 +132,16 @@ void TestAuthorRealMouse::dragLabelAndHide()
     QVERIFY(w.markerButton(1)->isChecked() && !w.markerButton(7)->isChecked());
     QCOMPARE(w.markerButton(2)->loaded(), false);
 
+    // Ctrl+Z on the keyboard takes the last drop back, Ctrl+Shift+Z brings it again.
+    const QStringList focusWindow{QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(w.winId())};
+    QVERIFY(xdotool(focusWindow + QStringList{QStringLiteral("key"), QStringLiteral("ctrl+z")}));
+    QTRY_VERIFY(!w.markerButton(1)->loaded());
+    QVERIFY(w.viewWidget()->slot(1)->fileName().isEmpty());
+    QVERIFY(w.markerButton(0)->loaded());
+    QVERIFY(xdotool(focusWindow + QStringList{QStringLiteral("key"), QStringLiteral("ctrl+shift+z")}));
+    QTRY_VERIFY(w.markerButton(1)->loaded());
+    QVERIFY(w.markerButton(1)->toolTip().endsWith(QStringLiteral("/cian.qmd")));
+
     // Each colour stands on its own marker in the picture (the view is a mirror).
     w.viewWidget()->grabFrame();
     const cv::Mat shot = testutil::rgbMat(w.viewWidget()->grabFrame());
@@ -202,7 +213,6 @@ void TestAuthorRealMouse::dragLabelAndHide()
         w.grab().save(qEnvironmentVariable("QUORVANE_SCREENSHOTS") + QStringLiteral("/author-label.png"));
 
     // Alt+H on the keyboard: the side panels go, and come back.
-    const QStringList focusWindow{QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(w.winId())};
     QVERIFY(xdotool(focusWindow + QStringList{QStringLiteral("key"), QStringLiteral("alt+h")}));
     QTRY_VERIFY(!w.form()->frame1->isVisible() && !w.form()->frame2->isVisible());
     QTest::qWait(300); // a tick of the frame loop fits the picture to the wider view

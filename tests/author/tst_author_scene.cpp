@@ -324,7 +324,7 @@ void TestAuthorScene::readersAndFailures_data()
         << "h.qvs2" << FileKind::ManyLabels << true
         << "Etiquetas omitidas: 6 (se admiten como mucho 64 por marca y 1280 por escena)." << 9;
     QTest::newRow("missing: the scene stays")
-        << "nowhere/g.qvs2" << FileKind::Missing << false << "No se pudo abrir en modo lectura el fichero%1" << 0;
+        << "nowhere/g.qvs2" << FileKind::Missing << false << "No se pudo abrir en modo lectura el fichero %1" << 0;
 }
 
 void TestAuthorScene::readersAndFailures()
@@ -381,9 +381,10 @@ void TestAuthorScene::saveAndOpenThroughTheirDialogs()
     QVERIFY(QFileInfo::exists(saved));
     QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/sin_sufijo")));
 
+    // Emptied after the save: opening asks first ("No guardar" here), then shows its dialog.
     w->form()->btn_borrarTodas->click();
     {
-        DialogAnswers catcher;
+        DialogAnswers catcher({QMessageBox::No});
         catcher.onDialog = [&](QDialog* d) {
             auto* files = qobject_cast<QFileDialog*>(d);
             QVERIFY(files);
@@ -391,7 +392,7 @@ void TestAuthorScene::saveAndOpenThroughTheirDialogs()
             files->selectFile(saved);
         };
         w->form()->actionCargar_escena->trigger();
-        QCOMPARE(catcher.titles, QStringList{QStringLiteral("Cargar Escena")});
+        QCOMPARE(catcher.titles, (QStringList{QStringLiteral("Guardar escena"), QStringLiteral("Cargar Escena")}));
     }
     compareScenes(sceneOf(*w), before);
 
@@ -399,7 +400,7 @@ void TestAuthorScene::saveAndOpenThroughTheirDialogs()
     DialogAnswers catcher;
     QVERIFY(!w->saveSceneFile(QStringLiteral("/proc/escena.qvs2")));
     QCOMPARE(catcher.texts,
-             QStringList{QStringLiteral("No se pudo abrir en modo escritura el fichero/proc/escena.qvs2")});
+             QStringList{QStringLiteral("No se pudo abrir en modo escritura el fichero /proc/escena.qvs2")});
 }
 
 void TestAuthorScene::closeQuestion_data()
@@ -410,7 +411,7 @@ void TestAuthorScene::closeQuestion_data()
     QTest::addColumn<bool>("closes");
     QTest::addColumn<bool>("saved");
     using B = QList<QMessageBox::StandardButton>;
-    QTest::newRow("nothing on the markers: closes at once") << false << B{} << QString() << true << false;
+    QTest::newRow("nothing changed: closes at once") << false << B{} << QString() << true << false;
     QTest::newRow("Cancel: stays open") << true << B{QMessageBox::Cancel} << QString() << false << false;
     QTest::newRow("No: closes without saving") << true << B{QMessageBox::No} << QString() << true << false;
     QTest::newRow("Yes, then saved: closes") << true << B{QMessageBox::Yes} << "al_salir.qvs2" << true << true;
@@ -440,8 +441,7 @@ void TestAuthorScene::closeQuestion()
     QCOMPARE(w->close(), closes);
     if (content) {
         QCOMPARE(catcher.titles.first(), QStringLiteral("Guardar escena"));
-        QCOMPARE(catcher.texts.first(),
-                 QStringLiteral("Tiene elementos asignados a las marcas, ¿desea guardar la escena?"));
+        QCOMPARE(catcher.texts.first(), QStringLiteral("La escena tiene cambios sin guardar. ¿Desea guardarlos?"));
     } else {
         QCOMPARE(catcher.dialogs, 0);
     }
@@ -463,25 +463,19 @@ void TestAuthorScene::fullDiskKeepsTheOldScene()
     {
         DialogAnswers catcher;
         QVERIFY(!w->saveSceneFile(file));
-        QCOMPARE(catcher.texts, QStringList{QStringLiteral("No se pudo abrir en modo escritura el fichero") + file});
+        QCOMPARE(catcher.texts, QStringList{QStringLiteral("No se pudo abrir en modo escritura el fichero ") + file});
     }
     QCOMPARE(testutil::readFile(file), old);
 
-    // Closing with "Yes" and a name: the save fails, so the window stays open with the work in it.
-    const QString onClose = disk.filePath(QStringLiteral("al_salir.qvs2"));
+    // Closing with "Yes" saves to the scene's own file: the save fails, so the window stays open with the
+    // work in it.
     DialogAnswers catcher({QMessageBox::Yes});
-    catcher.onDialog = [&](QDialog* d) {
-        if (auto* files = qobject_cast<QFileDialog*>(d)) {
-            files->setDirectory(disk.path());
-            files->findChild<QLineEdit*>()->setText(QFileInfo(onClose).fileName());
-        }
-    };
     QVERIFY(!w->close());
-    QCOMPARE(catcher.texts,
-             (QStringList{QStringLiteral("Tiene elementos asignados a las marcas, ¿desea guardar la escena?"),
-                          QStringLiteral("No se pudo abrir en modo escritura el fichero") + onClose}));
+    QCOMPARE(catcher.texts, (QStringList{QStringLiteral("La escena tiene cambios sin guardar. ¿Desea guardarlos?"),
+                                         QStringLiteral("No se pudo abrir en modo escritura el fichero ") + file}));
     QVERIFY(w->isVisible());
-    QVERIFY(!QFileInfo::exists(onClose));
+    QVERIFY(w->sceneModified());
+    QCOMPARE(testutil::readFile(file), old);
     QCOMPARE(w->markerBoard().modelFile(3), m_duck);
 }
 
@@ -492,7 +486,7 @@ void TestAuthorScene::commandLineScene()
         DialogAnswers catcher;
         auto w = window({QStringLiteral("quorvane-author"), missing});
         QCOMPARE(catcher.texts,
-                 QStringList{QStringLiteral("No se encontró el fichero indicado por linea de comandos: ") + missing});
+                 QStringList{QStringLiteral("No se encontró el fichero indicado por línea de comandos: ") + missing});
         for (int n = 0; n < 20; ++n)
             QVERIFY(!w->markerButton(n)->loaded());
     }

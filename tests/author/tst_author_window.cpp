@@ -124,9 +124,11 @@ void TestAuthorWindow::menusInTheirOrder()
     };
     const std::vector<Entry> expected = {
         {"menuFichero",
-         {"actionCargar_escena", "actionGuardar_escena", "menu:menuExportar", "-", "actionBiblioteca_de_modelos",
-          "actionImportar_modelo", "-", "actionSalir"}},
+         {"actionNueva_escena", "actionCargar_escena", "menu:menuRecientes", "actionGuardar_escena",
+          "actionGuardar_escena_como", "menu:menuExportar", "-", "actionBiblioteca_de_modelos", "actionImportar_modelo",
+          "-", "actionSalir"}},
         {"menuExportar", {"actionExportar_escena", "actionExportar_para_movil"}},
+        {"menuEditar", {"actionDeshacer", "actionRehacer"}},
         {"menuVer", {"actionOcultar_paneles", "actionPantalla_completa"}},
         {"menuIdioma", {"actionEspanol", "actionIngles", "actionChino"}},
         {"menuSobre", {"actionEtiquetas", "actionAcerca_de_Quorvane", "-", "actionManual_de_referencia"}},
@@ -149,11 +151,24 @@ void TestAuthorWindow::menusInTheirOrder()
             bar.contains(QStringLiteral("Idioma")) && bar.last() == QStringLiteral("Ayuda"));
     auto* ui = w->form();
     QCOMPARE(ui->actionOcultar_paneles->shortcut(), QKeySequence(QStringLiteral("Alt+H")));
+    // The shortcuts every desktop editor has.
+    QCOMPARE(ui->actionNueva_escena->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    QCOMPARE(ui->actionCargar_escena->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(ui->actionGuardar_escena->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(ui->actionGuardar_escena_como->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    auto* undo = w->findChild<QAction*>(QStringLiteral("actionDeshacer"));
+    auto* redo = w->findChild<QAction*>(QStringLiteral("actionRehacer"));
+    QVERIFY(undo && redo);
+    QCOMPARE(undo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    QCOMPARE(redo->shortcuts(), (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+                                                     QKeySequence(QStringLiteral("Ctrl+Y"))}));
     QCOMPARE(ui->actionPantalla_completa->shortcut(), QKeySequence(QStringLiteral("Alt+Return")));
     QVERIFY(ui->actionOcultar_paneles->isCheckable() && ui->actionInvertir->isChecked());
     QCOMPARE(ui->actionBiblioteca_de_modelos->toolTip(), QStringLiteral("Gestionar la biblioteca de modelos"));
     QCOMPARE(ui->actionImportar_modelo->toolTip(), QStringLiteral("Importar modelo a la biblioteca"));
-    QCOMPARE(w->windowTitle(), QStringLiteral("Quorvane Author"));
+    // The mark shows once the scene changes.
+    QCOMPARE(w->windowTitle(), QStringLiteral("Quorvane Author[*]"));
+    QVERIFY(!w->isWindowModified());
 }
 
 void TestAuthorWindow::commandsInTheirOrder()

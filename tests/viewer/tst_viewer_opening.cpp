@@ -181,7 +181,7 @@ void TestViewerOpening::oneMessagePerOutcome_data()
     QTest::newRow("not a scene") << ViewerOpenStatus::Ignored << true << false << QList<int>{}
                                  << "El fichero %1 no es una escena de Quorvane Viewer (.qvx2).";
     QTest::newRow("unreadable") << ViewerOpenStatus::CannotOpen << true << false << QList<int>{}
-                                << "No se pudo abrir en modo lectura el fichero%1";
+                                << "No se pudo abrir en modo lectura el fichero %1";
     QTest::newRow("nothing after the magic")
         << ViewerOpenStatus::ProcessingError << true << false << QList<int>{} << "Error procesando archivo%1";
     QTest::newRow("cut short, one marker empty")
