@@ -22,7 +22,7 @@ SceneChoice findStartScene(const QStringList& arguments, const QString& defaultS
             choice.usagePage = QStringLiteral("customScene");
         } else {
             choice.warning = QCoreApplication::translate("QuorvaneViewer",
-                                                         "No se encontró el fichero indicado por linea de comandos: %1")
+                                                         "No se encontró el fichero indicado por línea de comandos: %1")
                                  .arg(named);
             choice.usagePage = QStringLiteral("ERRORcustomSceneNotFound");
         }

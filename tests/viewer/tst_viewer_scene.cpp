@@ -253,7 +253,7 @@ void TestViewerScene::sceneLookup_data()
     QTest::addColumn<QList<int>>("markers");
     QTest::newRow("argument") << QStringList{"%A"} << true << QString() << "customScene" << QList<int>{3, 8};
     QTest::newRow("missing argument, never the default")
-        << QStringList{"%M"} << true << "No se encontró el fichero indicado por linea de comandos: %M"
+        << QStringList{"%M"} << true << "No se encontró el fichero indicado por línea de comandos: %M"
         << "ERRORcustomSceneNotFound" << QList<int>{};
     QTest::newRow("default scene") << QStringList{} << true << QString() << "defaultScene" << QList<int>{3, 8};
     QTest::newRow("no default scene") << QStringList{} << false << "No se encontró el fichero de escena por defecto: %D"
