@@ -29,6 +29,7 @@ struct Options
     bool speed = true;
     bool conditions = true;
     bool pose = true;
+    bool steady = true;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -154,6 +155,7 @@ void SetupOurs(trk::CMarkerDetector& det, int width, int height);
 void RunSpeed(const Options& opt, const cv::Ptr<cv::aruco::Dictionary>& dict);
 void RunConditions(const Options& opt, const cv::Ptr<cv::aruco::Dictionary>& dict);
 void RunPoseStability(const Options& opt, const cv::Ptr<cv::aruco::Dictionary>& dict);
+void RunSteady(const Options& opt);
 
 // Writes the first `count` clean-desk scenes of the speed section at width x height with n markers
 // as pictures (top row first) into dir, for `quorvane track`; prints their names.

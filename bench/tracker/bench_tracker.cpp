@@ -2,9 +2,10 @@
 // synthesised scenes: on the clean desk against the floor of our own pipeline, in camera-like
 // conditions (uneven light, far markers, steep views, blur, noise, JPEG, decoys) with the fallback
 // on and off, and the pose stability of a marker held still under sensor noise. Prints markdown
-// tables; timings are reported, never asserted.
+// tables; timings are reported, never asserted. Last, steady markers: jitter at rest and lag in
+// motion with and without MarkerTracks, and its cost per frame.
 //
-//   bench_tracker [--quick] [--speed-only | --conditions-only | --pose-only]
+//   bench_tracker [--quick] [--speed-only | --conditions-only | --pose-only | --steady-only]
 //   bench_tracker --write-scenes DIR   the clean desk's 640 x 480 scenes with 20 markers as PNG pictures
 
 #include "BenchCommon.h"
@@ -50,17 +51,20 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--quick") == 0) {
             opt.quick = true;
         } else if (std::strcmp(argv[i], "--speed-only") == 0) {
-            opt.conditions = opt.pose = false;
+            opt.conditions = opt.pose = opt.steady = false;
         } else if (std::strcmp(argv[i], "--conditions-only") == 0) {
-            opt.speed = opt.pose = false;
+            opt.speed = opt.pose = opt.steady = false;
         } else if (std::strcmp(argv[i], "--pose-only") == 0) {
-            opt.speed = opt.conditions = false;
+            opt.speed = opt.conditions = opt.steady = false;
+        } else if (std::strcmp(argv[i], "--steady-only") == 0) {
+            opt.speed = opt.conditions = opt.pose = false;
         } else if (std::strcmp(argv[i], "--write-scenes") == 0 && i + 1 < argc) {
             // The speed section's frames for `quorvane track --profile`, which splits a frame's time by stage.
             return WriteCleanDeskScenes(argv[i + 1], 640, 480, 20, 8) ? 0 : 1;
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--quick] [--speed-only | --conditions-only | --pose-only] | --write-scenes DIR\n",
+                         "usage: %s [--quick] [--speed-only | --conditions-only | --pose-only | --steady-only] | "
+                         "--write-scenes DIR\n",
                          argv[0]);
             return 2;
         }
@@ -81,5 +85,7 @@ int main(int argc, char** argv)
         RunConditions(opt, dict);
     if (opt.pose)
         RunPoseStability(opt, dict);
+    if (opt.steady)
+        RunSteady(opt);
     return 0;
 }
