@@ -2,6 +2,7 @@
 
 #include <osg/Geode>
 #include <osg/Geometry>
+#include <osg/LightModel>
 #include <osg/NodeVisitor>
 #include <osgUtil/SmoothingVisitor>
 
@@ -55,6 +56,11 @@ public:
         if (!hasUsableNormals(g)) {
             g.setNormalArray(nullptr);
             osgUtil::SmoothingVisitor::smooth(g);
+            // Normals made from the triangles' winding point inwards where a file winds them the other way
+            // (DXF faces often do): both sides are lit, so such a surface is not left dark.
+            osg::ref_ptr<osg::LightModel> bothSides = new osg::LightModel;
+            bothSides->setTwoSided(true);
+            g.getOrCreateStateSet()->setAttributeAndModes(bothSides, osg::StateAttribute::ON);
         }
     }
 };

@@ -6,9 +6,9 @@
 
 namespace quorvane {
 
-// Gives surfaces without usable normals (none, too few, or all zero, as many STL files have) smooth
-// normals, and turns the light off for geometry made only of lines and points. Geometry that has its
-// normals is left as it is.
+// Gives surfaces without usable normals (none, too few, or mostly zero, as many STL and DXF files have)
+// smooth normals, lit on both sides, and turns the light off for geometry made only of lines and points.
+// Geometry that has its normals is left as it is.
 void prepareForLighting(osg::Node& model);
 
 } // namespace quorvane

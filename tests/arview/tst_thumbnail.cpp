@@ -27,15 +27,21 @@ private:
 void TestThumbnail::modelInTheMiddleOnGreen_data()
 {
     QTest::addColumn<QString>("model");
-    QTest::newRow("COLLADA") << QStringLiteral("Collada/duck.dae");
-    QTest::newRow("OBJ") << QStringLiteral("OBJ/spider.obj");
-    QTest::newRow("FBX through assimp") << QStringLiteral("FBX/spider.fbx");
-    QTest::newRow("glTF through assimp") << QStringLiteral("glTF2/BoxTextured-glTF/BoxTextured.gltf");
+    QTest::addColumn<double>("brightness"); // the least mean brightness of the model's pixels
+    QTest::newRow("COLLADA") << QStringLiteral("Collada/duck.dae") << 20.0;
+    QTest::newRow("OBJ") << QStringLiteral("OBJ/spider.obj") << 20.0;
+    QTest::newRow("FBX through assimp") << QStringLiteral("FBX/spider.fbx") << 20.0;
+    QTest::newRow("glTF through assimp") << QStringLiteral("glTF2/BoxTextured-glTF/BoxTextured.gltf") << 20.0;
+    // White models whose files give no normals (all zero), the DXF one wound the other way round: lit
+    // from the camera, not dark.
+    QTest::newRow("STL") << QStringLiteral("STL/Wuson.stl") << 90.0;
+    QTest::newRow("DXF") << QStringLiteral("DXF/wuson.dxf") << 90.0;
 }
 
 void TestThumbnail::modelInTheMiddleOnGreen()
 {
     QFETCH(QString, model);
+    QFETCH(double, brightness);
     const QString out = m_dir.filePath(QStringLiteral("thumb.png"));
     QFile::remove(out);
     QCOMPARE(renderModelThumbnail("/usr/share/assimp/models/" + model.toStdString(), out.toStdString()),
@@ -60,7 +66,7 @@ void TestThumbnail::modelInTheMiddleOnGreen()
                 sum += qGray(img.pixel(x, y));
                 ++n;
             }
-    QVERIFY2(sum / n > 20, qPrintable(QString::number(sum / n)));
+    QVERIFY2(sum / n > brightness, qPrintable(QString::number(sum / n)));
 }
 
 void TestThumbnail::failuresWriteNothing()
