@@ -85,11 +85,6 @@ QStringList importableFiles(const QList<QUrl>& urls)
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Quorvane", text);
-}
-
 // Why a file is not in the library, in a few words.
 QString whyNot(const ImportedFile& file)
 {
@@ -97,14 +92,16 @@ QString whyNot(const ImportedFile& file)
     case ImportedFile::Result::Imported:
         return QString();
     case ImportedFile::Result::NotAFile:
-        return tr("no existe o no es un archivo");
+        return QCoreApplication::translate("Quorvane", "no existe o no es un archivo");
     case ImportedFile::Result::KeptExisting:
-        return tr("ya existe %1 en la carpeta de destino y se conservó").arg(QFileInfo(file.target).fileName());
+        return QCoreApplication::translate("Quorvane", "ya existe %1 en la carpeta de destino y se conservó")
+            .arg(QFileInfo(file.target).fileName());
     case ImportedFile::Result::NotReached:
-        return tr("la importación se detuvo antes de llegar a este archivo");
+        return QCoreApplication::translate("Quorvane", "la importación se detuvo antes de llegar a este archivo");
     case ImportedFile::Result::NotSaved:
-        return tr("no se pudo guardar el modelo; asegúrese de tener permiso de escritura en el directorio de "
-                  "importación");
+        return QCoreApplication::translate(
+            "Quorvane", "no se pudo guardar el modelo; asegúrese de tener permiso de escritura en el directorio de "
+                        "importación");
     case ImportedFile::Result::Failed:
         break;
     }
@@ -113,15 +110,17 @@ QString whyNot(const ImportedFile& file)
     case ModelImporter::Failure::GuardMissing:
         return file.reason;
     case ModelImporter::Failure::ContentUnreadable:
-        text = tr("no es un modelo 3D, una imagen o un vídeo que se pueda leer");
+        text = QCoreApplication::translate("Quorvane", "no es un modelo 3D, una imagen o un vídeo que se pueda leer");
         break;
     case ModelImporter::Failure::None:
     case ModelImporter::Failure::Writing:
-        text = tr("no se pudo escribir; asegúrese de tener permiso de escritura en el directorio de importación");
+        text = QCoreApplication::translate(
+            "Quorvane", "no se pudo escribir; asegúrese de tener permiso de escritura en el directorio de importación");
         break;
     }
     if (!file.reason.isEmpty())
-        text += QStringLiteral(" (") + tr("Motivo: %1").arg(file.reason) + QLatin1Char(')');
+        text += QStringLiteral(" (") + QCoreApplication::translate("Quorvane", "Motivo: %1").arg(file.reason) +
+                QLatin1Char(')');
     return text;
 }
 
@@ -140,7 +139,7 @@ void section(QStringList* out, const QString& title, const QStringList& lines, b
     constexpr int kShown = 12; // a box taller than the screen hides its buttons
     QStringList shown = full ? lines : lines.mid(0, kShown);
     if (shown.size() < lines.size())
-        shown << tr("… y %1 más").arg(lines.size() - shown.size());
+        shown << QCoreApplication::translate("Quorvane", "… y %1 más").arg(lines.size() - shown.size());
     *out << title + QLatin1Char('\n') + shown.join(QLatin1Char('\n'));
 }
 
@@ -156,7 +155,7 @@ QString importSummaryText(const ImportBatchOutcome& outcome, bool full)
             QStringList what;
             const QString name = QFileInfo(f.target).completeBaseName();
             if (name != QFileInfo(f.source).baseName())
-                what << tr("en la biblioteca como %1").arg(name);
+                what << QCoreApplication::translate("Quorvane", "en la biblioteca como %1").arg(name);
             for (const QString& m : f.messages)
                 what << QString(m)
                             .replace(QStringLiteral("\n\n"), QStringLiteral(" "))
@@ -175,10 +174,12 @@ QString importSummaryText(const ImportBatchOutcome& outcome, bool full)
             break;
         }
     }
-    QStringList parts{tr("Se importaron %1 de %2 archivos.").arg(outcome.imported).arg(outcome.files.size())};
-    section(&parts, tr("No importados:"), failed, full);
-    section(&parts, tr("Omitidos:"), skipped, full);
-    section(&parts, tr("Importados:"), imported, full);
+    QStringList parts{QCoreApplication::translate("Quorvane", "Se importaron %1 de %2 archivos.")
+                          .arg(outcome.imported)
+                          .arg(outcome.files.size())};
+    section(&parts, QCoreApplication::translate("Quorvane", "No importados:"), failed, full);
+    section(&parts, QCoreApplication::translate("Quorvane", "Omitidos:"), skipped, full);
+    section(&parts, QCoreApplication::translate("Quorvane", "Importados:"), imported, full);
     return parts.join(QStringLiteral("\n\n"));
 }
 
