@@ -103,9 +103,9 @@ Label label(const QString& text)
 class RecordingBatchDisplay : public ImportBatchDisplay
 {
 public:
-    int stopBefore = -1;           // beforeFile(index) answers false from this index on
-    QList<ReplaceAnswer> answers;  // to "replace?", in turn (No once they run out)
-    QStringList askedSources;      // the files the question named
+    int stopBefore = -1;          // beforeFile(index) answers false from this index on
+    QList<ReplaceAnswer> answers; // to "replace?", in turn (No once they run out)
+    QStringList askedSources;     // the files the question named
     QStringList askedTargets;
     int finishedCalls = 0;
 
@@ -566,8 +566,8 @@ void TestAuthorCore::importBatch_data()
     QTest::addColumn<QStringList>("existing"); // model files already in the import folder
     QTest::addColumn<QList<ReplaceAnswer>>("answers");
     QTest::addColumn<int>("stopBefore");
-    QTest::addColumn<QStringList>("targets");  // the model file of each source, written or not
-    QTest::addColumn<QString>("results");      // of each source: I imported, F failed, K kept, N not a file, S not reached
+    QTest::addColumn<QStringList>("targets"); // the model file of each source, written or not
+    QTest::addColumn<QString>("results"); // of each source: I imported, F failed, K kept, N not a file, S not reached
     QTest::addColumn<int>("asked");
 
     using L = QStringList;
@@ -586,17 +586,16 @@ void TestAuthorCore::importBatch_data()
         << L{"uno", "dos", "tres"} << "III" << 1;
     QTest::newRow("yes, then no") << L{"uno.png", "dos.png"} << L{"uno", "dos"}
                                   << A{ReplaceAnswer::Yes, ReplaceAnswer::No} << -1 << L{"uno", "dos"} << "IK" << 2;
-    QTest::newRow("stopped between files") << L{"uno.png", "dos.png", "tres.png"} << L{} << A{} << 2
-                                           << L{"uno", "dos", "tres"} << "IIS" << 0;
+    QTest::newRow("stopped between files")
+        << L{"uno.png", "dos.png", "tres.png"} << L{} << A{} << 2 << L{"uno", "dos", "tres"} << "IIS" << 0;
     // Two sources of one name never write one model file: the second keeps its format in the name.
     QTest::newRow("one name, two formats")
         << L{"spider.obj", "spider.fbx"} << L{} << A{} << -1 << L{"spider", "spider_fbx"} << "II" << 0;
-    QTest::newRow("one name, one format, two folders")
-        << L{"uno.png", "otra/uno.png", "otra2/uno.png"} << L{} << A{} << -1 << L{"uno", "uno_png", "uno_png_2"}
-        << "III" << 0;
+    QTest::newRow("one name, one format, two folders") << L{"uno.png", "otra/uno.png", "otra2/uno.png"} << L{} << A{}
+                                                       << -1 << L{"uno", "uno_png", "uno_png_2"} << "III" << 0;
     // A model file of another format from before is left alone; one of the same format is asked about.
-    QTest::newRow("another format from before") << L{"spider.fbx"} << L{"spider"} << A{} << -1 << L{"spider_fbx"}
-                                                << "I" << 0;
+    QTest::newRow("another format from before")
+        << L{"spider.fbx"} << L{"spider"} << A{} << -1 << L{"spider_fbx"} << "I" << 0;
 }
 
 void TestAuthorCore::importBatch()
@@ -680,10 +679,9 @@ void TestAuthorCore::importBatch()
     QCOMPARE(outcome.imported, int(results.count('I')));
     // The summary says how many of how many, and names every file that is not in the library.
     const QString summary = importSummaryText(outcome);
-    QVERIFY2(summary.startsWith(QStringLiteral("Se importaron %1 de %2 archivos.")
-                                    .arg(outcome.imported)
-                                    .arg(files.size())),
-             qPrintable(summary));
+    QVERIFY2(
+        summary.startsWith(QStringLiteral("Se importaron %1 de %2 archivos.").arg(outcome.imported).arg(files.size())),
+        qPrintable(summary));
     for (const ImportedFile& f : outcome.files) {
         if (f.result != ImportedFile::Result::Imported)
             QVERIFY2(summary.contains(QStringLiteral("• ") + QFileInfo(f.source).fileName() + ": "),
