@@ -9,11 +9,11 @@ bool isUnsafe(QChar c)
     const char16_t u = c.unicode();
     if (c.category() == QChar::Other_Control || u == 0x7f)
         return true;
-    if (u == 0x200e || u == 0x200f || u == 0x061c)           // marks
+    if (u == 0x200e || u == 0x200f || u == 0x061c) // marks
         return true;
     if ((u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069)) // embeddings, overrides, isolates
         return true;
-    return u == 0x2028 || u == 0x2029 || u == 0xfeff;         // separators, byte order mark
+    return u == 0x2028 || u == 0x2029 || u == 0xfeff; // separators, byte order mark
 }
 
 } // namespace

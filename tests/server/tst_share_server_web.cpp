@@ -228,8 +228,8 @@ private slots:
         QTest::addColumn<QString>("loginText");
         QTest::addColumn<QString>("sceneText");
         QTest::newRow("any") << QByteArray() << "es"
-                              << "Iniciar sesión"
-                              << "Descargar escena";
+                             << "Iniciar sesión"
+                             << "Descargar escena";
         QTest::newRow("English") << QByteArray("en-GB,en;q=0.9") << "en"
                                  << "Log in"
                                  << "Download scene";
