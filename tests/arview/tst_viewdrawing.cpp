@@ -193,13 +193,24 @@ void TestViewDrawing::mirroredViewIsTheMirrorImage()
     s.view.slot(0)->autoTranslate();
     s.view.slot(0)->setRotation(0, 0, 35);
     s.show({PoseMarker(0, 650, 20, 40, 15, -60, 40, F)});
-    const cv::Mat plain0 = s.render();
     const cv::Mat plain = s.render();
     s.view.setMirrored(true);
     const cv::Mat mirrored = s.render();
-    saveScreenshot(plain0, plain, QStringLiteral("plain01.png"));
     saveScreenshot(plain, mirrored, QStringLiteral("mirror.png"));
 
+    // A label stands where the mirror puts it (its text is laid out to read right there: see the picture).
+    s.view.addMarkerLabel(0, "Pato ABC", osg::Vec4(0, 0, 0, 1), osg::Vec4(1, 0, 1, 1), osg::Vec3(0, 0, -80), 60, 30,
+                          14);
+    const cv::Mat labelMirrored = s.render();
+    s.view.setMirrored(false);
+    const cv::Mat labelPlain = s.render();
+    saveScreenshot(labelPlain, labelMirrored, QStringLiteral("mirror-label.png"));
+    const cv::Rect boxPlain = colourBox(labelPlain, cv::Scalar(255, 0, 255));
+    const cv::Rect boxMirrored = colourBox(labelMirrored, cv::Scalar(255, 0, 255));
+    QVERIFY(boxPlain.width > 40);
+    QVERIFY2(std::abs((boxPlain.x + boxPlain.width / 2) - (W - 1 - (boxMirrored.x + boxMirrored.width / 2))) <= 4 &&
+                 std::abs(boxPlain.y - boxMirrored.y) <= 2,
+             qPrintable(QStringLiteral("%1 %2").arg(boxPlain.x).arg(boxMirrored.x)));
     s.view.resetAllMarkers();
     s.view.setMirrored(false);
     const cv::Mat empty = s.render();
