@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+#include <QProcess>
+
 #include <osg/Geode>
 #include <osg/MatrixTransform>
 #include <osg/ShapeDrawable>
@@ -140,6 +142,7 @@ private slots:
     void untexturedModelsAreShaded();
     void contentStaysInsideThePicture();
     void doubleClickFindsAnimatedContent();
+    void realPointerLabelsAnimatedContent();
 
 private:
     QTemporaryDir m_dir;
@@ -419,6 +422,47 @@ void TestViewDrawing::doubleClickFindsAnimatedContent()
     // Anchored on the box where it stands now, 100 units out.
     QVERIFY2(std::fabs(std::fabs(labels[0]->anchor().x()) - 100) < 25,
              qPrintable(QString::number(labels[0]->anchor().x())));
+}
+
+void TestViewDrawing::realPointerLabelsAnimatedContent()
+{
+    // The X display's own pointer double-clicks the moved box: its label dialog comes up and the label hangs
+    // on the box where it is drawn.
+    Stage s;
+    QVERIFY(s.view.setMarkerContent(8, m_walker));
+    s.show({PoseMarker(8, 700, 0, 0, 0, 0, 0, F)});
+    const cv::Mat still = s.render();
+    QVERIFY(s.view.slot(8)->playAnimation(0));
+    for (int i = 0; i < 5; ++i) {
+        QTest::qWait(30);
+        s.render();
+    }
+    // 100 mm out at 700 mm: about 100 pixels to one side of the centre; the box is about 40 pixels wide.
+    const cv::Mat moved = changed(still, s.render(), 15);
+    const int side = cv::countNonZero(moved(cv::Rect(W / 2 + 80, H / 2 - 10, 40, 20))) >
+                             cv::countNonZero(moved(cv::Rect(W / 2 - 120, H / 2 - 10, 40, 20)))
+                         ? 1
+                         : -1;
+    const QPoint target = s.view.glWidget()->mapToGlobal(QPoint(W / 2 + side * 100, H / 2));
+    DialogAnswers catcher; // closes the label dialog as it comes up
+    QProcess xdo;
+    xdo.start(QStringLiteral("xdotool"),
+              {QStringLiteral("mousemove"), QString::number(target.x()), QString::number(target.y()),
+               QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("click"), QStringLiteral("--repeat"),
+               QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+    if (!xdo.waitForStarted(5000))
+        QSKIP("xdotool is not installed");
+    QElapsedTimer t;
+    t.start();
+    while ((xdo.state() != QProcess::NotRunning || catcher.dialogs == 0) && t.elapsed() < 10000) {
+        s.view.update();
+        QTest::qWait(30);
+    }
+    QCOMPARE(xdo.exitCode(), 0);
+    const std::vector<Label3d*> labels = s.view.markerLabels(8);
+    QCOMPARE(labels.size(), size_t(1));
+    QCOMPARE(catcher.titles, QStringList{QStringLiteral("Editar etiqueta")});
+    QVERIFY(std::fabs(std::fabs(labels[0]->anchor().x()) - 100) < 25);
 }
 
 QTEST_MAIN(TestViewDrawing)
