@@ -100,6 +100,12 @@ Quorvane::Quorvane(QWidget* parent, Qt::WindowFlags flags, const QStringList& ar
         view->setTrackerFallback(on);
         settings->setValue(QStringLiteral("trackerFallback"), on);
     });
+    ui->actionEstabilizar->setChecked(settings->value(QStringLiteral("steadyPose"), true).toBool());
+    view->setSteadyPose(ui->actionEstabilizar->isChecked());
+    connect(ui->actionEstabilizar, &QAction::toggled, this, [this](bool on) {
+        view->setSteadyPose(on);
+        settings->setValue(QStringLiteral("steadyPose"), on);
+    });
 
     if (arguments.size() > 1) {
         const QString scene = arguments.at(1);

@@ -23,6 +23,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
@@ -50,7 +51,6 @@ QuorvaneViewer::QuorvaneViewer(const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent), ui(new Ui::QuorvaneViewerClass), m_arguments(arguments)
 {
     ui->setupUi(this);
-    addAction(ui->actionPantalla_completa);
     addAction(ui->actionShowStartupDialog);
     setAcceptDrops(true);
 
@@ -66,6 +66,22 @@ QuorvaneViewer::QuorvaneViewer(const QStringList& arguments, QWidget* parent)
     // Someone else's scene is for looking at: no label editing on double-click.
     view->setPickingEnabled(false);
     view->setFocalLength(focalLength);
+    // Steady content, kept a moment when a hand passes over its marker; Ctrl+E or the right-click menu.
+    ui->actionEstabilizar->setChecked(quorvane::viewerSettings()->value(QStringLiteral("steadyPose"), true).toBool());
+    view->setSteadyPose(ui->actionEstabilizar->isChecked());
+    connect(ui->actionEstabilizar, &QAction::toggled, this, [this](bool on) {
+        view->setSteadyPose(on);
+        quorvane::viewerSettings()->setValue(QStringLiteral("steadyPose"), on);
+    });
+    addAction(ui->actionEstabilizar);
+    addAction(ui->actionPantalla_completa);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.addAction(ui->actionEstabilizar);
+        menu.addAction(ui->actionPantalla_completa);
+        menu.exec(mapToGlobal(at));
+    });
     ui->mainLayout->addWidget(view);
     loop = new quorvane::FrameLoop(*view, this);
     loop->setCamera(0);

@@ -57,6 +57,7 @@ bool FrameLoop::startCamera(int index)
         return false;
     }
     m_mode = Mode::Video;
+    m_view.restartTracking();
     m_source->grabInto(m_frame);
     m_view.showFrame(m_frame);
     start();
@@ -84,6 +85,7 @@ void FrameLoop::showPicture(const cv::Mat& picture)
     cv::Mat bottomUp;
     cv::flip(picture, bottomUp, 0);
     m_mode = Mode::Photo;
+    m_view.restartTracking();
     m_view.showFrame(bottomUp);
     start();
 }

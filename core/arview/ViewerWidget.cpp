@@ -246,6 +246,7 @@ void ViewerWidget::setupBackground()
     const int width = m_frameWidth, height = m_frameHeight;
     const float focalLength = m_focalLength;
     trk::SetupLikeView(m_tracker, width, height, focalLength);
+    m_tracks.Reset();
     // Poses are always those of the camera's own picture; a mirrored view mirrors the drawing instead.
     m_tracker.SetFlipFlags(true, true);
 
@@ -423,6 +424,12 @@ void ViewerWidget::clipToPicture()
     ss->setAttributeAndModes(new osg::Scissor(static_cast<int>(vp->x()), y, w, pictureHeight), osg::StateAttribute::ON);
 }
 
+void ViewerWidget::setSteadyPose(bool on)
+{
+    m_steady = on;
+    m_tracks.Reset();
+}
+
 void ViewerWidget::trackAndPose()
 {
     clipToPicture();
@@ -432,7 +439,16 @@ void ViewerWidget::trackAndPose()
         return;
 
     m_tracker.ProcessFrame(m_backgroundImage->data());
-    const std::vector<trk::CMarkerMatrix> markers = m_tracker.GetMarkers();
+    std::vector<trk::CMarkerMatrix> markers;
+    if (m_steady) {
+        if (!m_trackClock.isValid())
+            m_trackClock.start();
+        m_tracks.Update(m_tracker, m_trackClock.nsecsElapsed() / 1e9);
+        for (const trk::SteadyMarker& s : m_tracks.Markers())
+            markers.push_back(s.marker);
+    } else {
+        markers = m_tracker.GetMarkers();
+    }
     for (const trk::CMarkerMatrix& m : markers) {
         const trk::CMatrix3 R = m.rotation.ConjugateMatrix();
         MarkerContent* target = nullptr;

@@ -5,7 +5,9 @@
 #include "MarkerCodes.h"
 #include "MarkerContent.h"
 #include "MarkerDetect.h"
+#include "MarkerTracks.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 
@@ -60,6 +62,12 @@ public:
         m_tracker.SetFallback(on ? trk::CMarkerDetector::FallbackTracking : trk::CMarkerDetector::FallbackOff);
     }
     bool trackerFallback() const { return m_tracker.Fallback() != trk::CMarkerDetector::FallbackOff; }
+    // Steadies the markers' poses from frame to frame and keeps content a few frames after its marker
+    // is lost (a hand passing over it); off, every frame's poses are drawn as the tracker finds them.
+    void setSteadyPose(bool on);
+    bool steadyPose() const { return m_steady; }
+    // The frames stop being one sequence (another camera, a photograph): nothing is carried over.
+    void restartTracking() { m_tracks.Reset(); }
 
     bool isMirrored() const { return m_mirrored; }
     bool isLogoVisible() const { return m_logoVisible; }
@@ -140,6 +148,9 @@ private:
     int m_frameHeight = 0;
     const float m_markerSize = trk::kMarkerSide;
     trk::CMarkerDetector m_tracker;
+    trk::MarkerTracks m_tracks;
+    bool m_steady = false;
+    QElapsedTimer m_trackClock;
     std::vector<unsigned int> m_markerCodes;
     std::vector<std::unique_ptr<MarkerContent>> m_slots;
 

@@ -5,6 +5,7 @@
 #include "ViewerWidget.h"
 #include "OsgGLWidget.h"
 #include "RenderCheck.h"
+#include "SceneNodes.h"
 
 #include <QtTest>
 
@@ -59,6 +60,8 @@ private slots:
     void amberSquaresCoverSeenMarkers();
     void emptyViewIsBlack();
     void followsAMovingMarker();
+    void steadyViewHoldsACoveredMarker_data();
+    void steadyViewHoldsACoveredMarker();
     void projection_data();
     void projection();
     void backgroundAndLogoNodes();
@@ -161,6 +164,42 @@ void TestViewerWidget::followsAMovingMarker()
         cv::minMaxLoc(blue, nullptr, &maxInside, nullptr, nullptr, inside);
         QVERIFY2(maxInside < 10, qPrintable(QStringLiteral("picture %1: blue %2 inside").arg(i).arg(maxInside)));
     }
+}
+
+void TestViewerWidget::steadyViewHoldsACoveredMarker_data()
+{
+    QTest::addColumn<bool>("steady");
+    QTest::addColumn<int>("framesShown"); // of the frames without the marker, those that still show its content
+    QTest::newRow("steady") << true << trk::TrackParams().holdFrames;
+    QTest::newRow("raw") << false << 0;
+}
+
+// A hand over the marker for a few frames: the steady view keeps the content where it was for the
+// hold, then hides it; the raw view hides it at once.
+void TestViewerWidget::steadyViewHoldsACoveredMarker()
+{
+    QFETCH(bool, steady);
+    QFETCH(int, framesShown);
+    SynthOptions o;
+    o.focal = F;
+    ViewerWidget view(false, false);
+    sizeForFrame(view);
+    view.setFocalLength(F);
+    view.setSteadyPose(steady);
+    const SynthFrame seen = SynthesizeFrame({PoseMarker(0, 600.0f, 0.0f, 10.0f, 0.0f, 0.0f, 0.0f, F)}, o);
+    const SynthFrame covered = SynthesizeFrame({}, o);
+    auto shown = [&] { return view.slot(0)->draggerRoot()->getNodeMask() == nodes::kShown; };
+    view.showFrame(seen.frame.data, W, H);
+    view.grabFrame();
+    QVERIFY(shown());
+    for (int i = 1; i <= framesShown + 2; ++i) {
+        view.showFrame(covered.frame.data, W, H);
+        view.grabFrame();
+        QVERIFY2(shown() == (i <= framesShown), qPrintable(QStringLiteral("frame %1 without the marker").arg(i)));
+    }
+    view.showFrame(seen.frame.data, W, H);
+    view.grabFrame();
+    QVERIFY(shown());
 }
 
 void TestViewerWidget::emptyViewIsBlack()
