@@ -48,7 +48,7 @@ ServiceAnswer readServiceAnswer(const HttpResult& result, const QString& childNa
 
 QString describeServiceFailure(const ServiceAnswer& answer)
 {
-    auto tr = [](const char* text) { return QCoreApplication::translate("QuorvaneDotCom", text); };
+    // Written out in full so the translation tools file the texts under the context they are looked up in.
     using Outcome = ServiceAnswer::Outcome;
     switch (answer.outcome) {
     case Outcome::Accepted:
@@ -57,21 +57,25 @@ QString describeServiceFailure(const ServiceAnswer& answer)
     case Outcome::Busy:
         // The program's own words: the wait is what matters, and a connection layer's body is English.
         return answer.retryAfterSeconds >= 0
-                   ? tr("El servidor está ocupado: vuelva a intentarlo dentro de %1 segundos.")
+                   ? QCoreApplication::translate("QuorvaneDotCom",
+                                                 "El servidor está ocupado: vuelva a intentarlo dentro de %1 segundos.")
                          .arg(answer.retryAfterSeconds)
-                   : tr("El servidor está ocupado: vuelva a intentarlo dentro de unos segundos.");
+                   : QCoreApplication::translate(
+                         "QuorvaneDotCom", "El servidor está ocupado: vuelva a intentarlo dentro de unos segundos.");
     case Outcome::Refused:
     case Outcome::Forbidden:
         if (!answer.message.isEmpty())
             return answer.message;
-        return tr("El servidor respondió con el código HTTP %1 sin dar un motivo.").arg(answer.httpStatus);
+        return QCoreApplication::translate("QuorvaneDotCom",
+                                           "El servidor respondió con el código HTTP %1 sin dar un motivo.")
+            .arg(answer.httpStatus);
     case Outcome::TimedOut:
-        return tr("El servidor no respondió a tiempo.");
+        return QCoreApplication::translate("QuorvaneDotCom", "El servidor no respondió a tiempo.");
     case Outcome::NoAnswer:
     case Outcome::NotSent:
         break;
     }
-    return tr("No se obtuvo respuesta del servidor.");
+    return QCoreApplication::translate("QuorvaneDotCom", "No se obtuvo respuesta del servidor.");
 }
 
 } // namespace quorvane
