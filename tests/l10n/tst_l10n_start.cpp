@@ -1,7 +1,7 @@
 // The real programs started as a user starts them, from a folder other than theirs: each comes up in the
 // language of its "language" setting, or, without one, of the locale (LANG, LC_ALL), and writes that
 // language back. Which language a program speaks is read off the title of a dialog opened with the
-// display's keyboard or pointer: Quorvane Author's "Cargar escena..." (first item of the first menu) and
+// display's keyboard or pointer: Quorvane Author's "Cargar escena..." (second item of the first menu) and
 // Quorvane Viewer's camera chooser (the start-up dialog's "Ajusta la cámara").
 #include <QtTest>
 
@@ -137,9 +137,9 @@ void TestL10nStart::startsInItsLanguage()
                  0);
     } else {
         // The pointer over the window (at the top left of a display without a window manager), then Alt
-        // to the menu bar, down into the first menu, Return on its first item.
+        // to the menu bar, down into the first menu, past "Nueva escena", Return on "Cargar escena...".
         QCOMPARE(xdotool({QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("300")}).code, 0);
-        for (const char* key : {"alt", "Down", "Return"}) {
+        for (const char* key : {"alt", "Down", "Down", "Return"}) {
             QCOMPARE(xdotool({QStringLiteral("key"), QString::fromLatin1(key)}).code, 0);
             QThread::msleep(400);
         }
