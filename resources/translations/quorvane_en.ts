@@ -4,7 +4,7 @@
 <context>
     <name>Guard</name>
     <message>
-        <location filename="../../core/arview/ModelGuard.cpp" line="+38"/>
+        <location filename="../../core/arview/ModelGuard.cpp" line="+169"/>
         <source>no es un modelo ni un vídeo que se pueda leer, o sus imágenes superan el tamaño máximo</source>
         <translation>it is not a model or a video that can be read, or its pictures exceed the largest size</translation>
     </message>
@@ -52,25 +52,134 @@
         <translation>Size</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+5"/>
+        <source>Altura de las letras, en milímetros de la marca impresa</source>
+        <translation>Height of the letters, in millimeters of the printed marker</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+36"/>
+        <source> mm</source>
+        <translation> mm</translation>
+    </message>
+    <message>
+        <location line="-27"/>
         <source>Posición</source>
         <translation>Position</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+4"/>
+        <source>Ángulo</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Dirección del texto alrededor del punto señalado</source>
+        <translation>Direction of the text around the point it marks</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Distancia</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Distancia del texto al punto señalado, en milímetros de la marca impresa</source>
+        <translation>Distance from the text to the point it marks, in millimeters of the printed marker</translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>Eliminar</source>
         <translation>Delete</translation>
     </message>
 </context>
 <context>
+    <name>MarkerBoard</name>
+    <message>
+        <location filename="../../author/core/BoardEdit.cpp" line="+11"/>
+        <source>asociación de modelo</source>
+        <translation>placing a model</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>borrado de marca</source>
+        <translation>clearing a marker</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>borrado de todas las marcas</source>
+        <translation>clearing all markers</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>rotación</source>
+        <translation>rotation</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>escalado</source>
+        <translation>scaling</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>traslación</source>
+        <translation>move</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>rotación a cero</source>
+        <translation>rotation reset</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>escala inicial</source>
+        <translation>scale reset</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>posición inicial</source>
+        <translation>position reset</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>transformación inicial</source>
+        <translation>rotation, scale and position reset</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>escalado automático</source>
+        <translation>automatic scaling</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>traslación automática</source>
+        <translation>automatic placing</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>nueva etiqueta</source>
+        <translation>new label</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>edición de etiqueta</source>
+        <translation>label edit</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>borrado de etiqueta</source>
+        <translation>label deletion</translation>
+    </message>
+</context>
+<context>
     <name>Model</name>
     <message>
-        <location filename="../../author/core/ModelImporter.cpp" line="+54"/>
+        <location filename="../../author/core/ModelImporter.cpp" line="+57"/>
         <source>El lector del modelo se detuvo: el fichero no se puede importar.</source>
         <translation>The model reader stopped: the file cannot be imported.</translation>
     </message>
     <message>
-        <location filename="../../core/model/Messages.h" line="+24"/>
+        <location filename="../../core/model/Messages.h" line="+23"/>
         <source>No se encontraron los siguientes archivos externos referenciados en %1:
 
 %2
@@ -103,8 +212,8 @@ The referenced texture file %2 was not found</translation>
     <name>Quorvane</name>
     <message>
         <location filename="../../author/ImportBatch.cpp" line="+26"/>
-        <location filename="../../author/Quorvane.cpp" line="+29"/>
-        <location filename="../../author/QuorvaneLibrary.cpp" line="+111"/>
+        <location filename="../../author/Quorvane.cpp" line="+31"/>
+        <location filename="../../author/QuorvaneLibrary.cpp" line="+123"/>
         <location filename="../../core/arview/Warning.cpp" line="+27"/>
         <location filename="../../core/model/Messages.h" line="+2"/>
         <source>Error</source>
@@ -120,22 +229,84 @@ The referenced texture file %2 was not found</translation>
 %1</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location filename="../../author/core/LibraryImport.cpp" line="+95"/>
+        <source>no existe o no es un archivo</source>
+        <translation>it does not exist or is not a file</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>ya existe %1 en la carpeta de destino y se conservó</source>
+        <translation>%1 already exists in the destination folder and was kept</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>la importación se detuvo antes de llegar a este archivo</source>
+        <translation>the import stopped before reaching this file</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>no se pudo guardar el modelo; asegúrese de tener permiso de escritura en el directorio de importación</source>
+        <translation>the model could not be saved; make sure you have write permission in the import folder</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>no es un modelo 3D, una imagen o un vídeo que se pueda leer</source>
+        <translation>it is not a 3D model, picture or video that can be read</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>no se pudo escribir; asegúrese de tener permiso de escritura en el directorio de importación</source>
+        <translation>it could not be written; make sure you have write permission in the import folder</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location filename="../../author/ImportBatch.cpp" line="+14"/>
         <source>Motivo: %1</source>
         <translation>Reason: %1</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+20"/>
+        <source>… y %1 más</source>
+        <translation>… and %1 more</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>en la biblioteca como %1</source>
+        <translation>in the library as %1</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Se importaron %1 de %2 archivos.</source>
+        <translation>%1 of %2 files were imported.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>No importados:</source>
+        <translation>Not imported:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Omitidos:</source>
+        <translation>Skipped:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Importados:</source>
+        <translation>Imported:</translation>
+    </message>
+    <message>
+        <location filename="../../author/ImportBatch.cpp" line="+12"/>
         <source>Detener</source>
         <translation>Stop</translation>
     </message>
     <message>
         <location line="+2"/>
+        <location line="+63"/>
         <source>Importar modelos</source>
         <translation>Import models</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="-50"/>
         <source>Importando archivo %1 de %2:
 %3</source>
         <translation>Importing file %1 of %2:
@@ -148,8 +319,12 @@ The referenced texture file %2 was not found</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>El archivo que está intentando importar ya existe en la carpeta de destino. ¿Desea sobreescribirlo?</source>
-        <translation>The file you are importing already exists in the destination folder. Do you want to overwrite it?</translation>
+        <source>Ya existe el modelo %1 en la carpeta de destino.
+
+¿Desea sobreescribirlo con el archivo %2?</source>
+        <translation>The model %1 already exists in the destination folder.
+
+Do you want to overwrite it with the file %2?</translation>
     </message>
     <message>
         <location line="-51"/>
@@ -179,27 +354,23 @@ Asegúrese de tener permiso de escritura en el directorio de importación.</sour
 Make sure you have write permission in the import folder.</translation>
     </message>
     <message>
-        <location filename="../../author/Quorvane.cpp" line="+10"/>
+        <location filename="../../author/Quorvane.cpp" line="+11"/>
+        <location filename="../../author/QuorvaneEditing.cpp" line="+183"/>
         <source>Quorvane Author</source>
         <translation>Quorvane Author</translation>
     </message>
     <message>
-        <location line="+63"/>
-        <source>No se encontró el fichero indicado por linea de comandos: %1</source>
-        <translation>The file given on the command line was not found: %1</translation>
-    </message>
-    <message>
-        <location line="+73"/>
+        <location line="+145"/>
         <source>Abrir imagen</source>
         <translation>Open picture</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Imágenes (*.png *.jpg *.bmp)</source>
-        <translation>Pictures (*.png *.jpg *.bmp)</translation>
+        <location line="-74"/>
+        <source>No se encontró el fichero indicado por línea de comandos: %1</source>
+        <translation>The file given on the command line was not found: %1</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+90"/>
         <source>La imagen %1 es demasiado grande (más de %2 × %2 píxeles).</source>
         <translation>The picture %1 is too large (more than %2 × %2 pixels).</translation>
     </message>
@@ -256,34 +427,34 @@ Restart the application to apply changes.</translation>
         <translation>A new version of Quorvane Author is available. Do you want to go to its download page? Quorvane Author will close.</translation>
     </message>
     <message>
-        <location filename="../../author/QuorvaneLibrary.cpp" line="-40"/>
+        <location filename="../../author/QuorvaneLibrary.cpp" line="-48"/>
         <source>Seleccione el modelo a importar</source>
         <translation>Select the model to import</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Todo (*.3ds *.fbx *.obj *.dae *.bmp *.jpg *.jpeg *.png *.mpg *.avi *.mp4);;Modelos 3D soportados (*.3ds *.fbx *.obj *.dae);;Imágenes (*.bmp *.jpg *.jpeg *.png);;Vídeo (*.mpg *.avi *.mp4)</source>
-        <translation>All (*.3ds *.fbx *.obj *.dae *.bmp *.jpg *.jpeg *.png *.mpg *.avi *.mp4);;Supported 3D models (*.3ds *.fbx *.obj *.dae);;Pictures (*.bmp *.jpg *.jpeg *.png);;Video (*.mpg *.avi *.mp4)</translation>
-    </message>
-    <message>
-        <location line="+31"/>
+        <location line="+36"/>
         <source>Precaución</source>
         <translation>Caution</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>El modelo elegido se eliminará de la biblioteca y del disco duro. ¿Desea continuar?</source>
         <translation>The chosen model will be deleted from the library and from the disk. Do you want to continue?</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+1"/>
+        <source>El modelo %1 está en la escena abierta, en las marcas %2. Se eliminará de la biblioteca y del disco duro, y la escena ya no podrá abrirlo. ¿Desea continuar?</source>
+        <translation>The model %1 is in the open scene, on the markers %2. It will be deleted from the library and from the disk, and the scene will no longer be able to open it. Do you want to continue?</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>No se pudo eliminar %1.
 Compruebe que el fichero no está siendo usado y que tiene permisos de borrado.</source>
         <translation>%1 could not be deleted.
 Check that the file is not in use and that you have permission to delete it.</translation>
     </message>
     <message>
-        <location filename="../../author/QuorvaneScene.cpp" line="+29"/>
+        <location filename="../../author/QuorvaneScene.cpp" line="+27"/>
         <source>Guardar Escena</source>
         <translation>Save Scene</translation>
     </message>
@@ -293,7 +464,7 @@ Check that the file is not in use and that you have permission to delete it.</tr
         <translation>Scenes (*.qvs2)</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+38"/>
         <source>Cargar Escena</source>
         <translation>Open Scene</translation>
     </message>
@@ -327,14 +498,59 @@ Check that the file is not in use and that you have permission to delete it.</tr
 %1</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location filename="../../author/QuorvaneEditing.cpp" line="-154"/>
+        <source>Deshacer</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Rehacer</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <location line="+69"/>
         <source>Guardar escena</source>
         <translation>Save scene</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Tiene elementos asignados a las marcas, ¿desea guardar la escena?</source>
-        <translation>There is content on the markers. Do you want to save the scene?</translation>
+        <source>La escena tiene cambios sin guardar. ¿Desea guardarlos?</source>
+        <translation>The scene has unsaved changes. Do you want to save them?</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Guardar</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No guardar</source>
+        <translation>Don&apos;t Save</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>Ninguna escena reciente</source>
+        <translation>No recent scenes</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Pulsa el botón de vídeo para ver la cámara</source>
+        <translation>Press the video button to see the camera</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Arrastra un modelo a una marca</source>
+        <translation>Drag a model onto a marker</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Marcas a la vista: %1 (con modelo: %2)</source>
+        <translation>Markers in view: %1 (with a model: %2)</translation>
     </message>
     <message>
         <location filename="../../core/arview/ProgramSetup.cpp" line="+117"/>
@@ -343,12 +559,12 @@ Check that the file is not in use and that you have permission to delete it.</tr
     </message>
     <message>
         <location filename="../../core/model/Messages.h" line="-19"/>
-        <source>No se pudo abrir en modo escritura el fichero%1</source>
+        <source>No se pudo abrir en modo escritura el fichero %1</source>
         <translation>Could not open the file for writing: %1</translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>No se pudo abrir en modo lectura el fichero%1</source>
+        <source>No se pudo abrir en modo lectura el fichero %1</source>
         <translation>Could not open the file for reading: %1</translation>
     </message>
     <message>
@@ -373,9 +589,75 @@ The following models of the scene are NOT valid:
 </translation>
     </message>
     <message>
-        <location filename="../../author/QuorvaneMarkerPanel.cpp" line="+116"/>
+        <location filename="../../author/QuorvaneMarkerPanel.cpp" line="+123"/>
         <source>No se pudo abrir el modelo %1; la marca queda como estaba.</source>
         <translation>The model %1 could not be opened; the marker stays as it was.</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>Se borraron todas las marcas. Ctrl+Z lo deshace.</source>
+        <translation>All markers were cleared. Ctrl+Z undoes it.</translation>
+    </message>
+    <message>
+        <location filename="../../author/QuorvaneContextMenus.cpp" line="+37"/>
+        <location line="+54"/>
+        <source>Eliminar</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <location line="-39"/>
+        <source>Borrar</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Restablecer rotación, escala y posición</source>
+        <translation>Reset rotation, scale and position</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Añadir etiqueta...</source>
+        <translation>Add label...</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Imprimir</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Importar...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Mostrar en la carpeta</source>
+        <translation>Show in folder</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/ImportRules.cpp" line="+68"/>
+        <source>Todos los formatos admitidos (%1)</source>
+        <translation>All supported formats (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modelos 3D (%1)</source>
+        <translation>3D models (%1)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Vídeos (%1)</source>
+        <translation>Videos (%1)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Imágenes (%1)</source>
+        <translation>Pictures (%1)</translation>
+    </message>
+    <message>
+        <location filename="../../core/platform/PlatformPaths.cpp" line="+114"/>
+        <source>Mis modelos Quorvane</source>
+        <translation>My Quorvane models</translation>
     </message>
 </context>
 <context>
@@ -473,7 +755,7 @@ The following models of the scene are NOT valid:
         <translation>Rotate the model</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Deshacer rotaciones</source>
         <translation>Undo the rotations</translation>
     </message>
@@ -563,12 +845,22 @@ For off-center models, and to make sure the model rests on the marker, which is 
         <translation>Export</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+5"/>
+        <source>Abrir reciente</source>
+        <translation>Open recent</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Editar</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Cámara</source>
         <translation>Camera</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>Ver</source>
         <translation>View</translation>
     </message>
@@ -583,17 +875,27 @@ For off-center models, and to make sure the model rests on the marker, which is 
         <translation>Help</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+14"/>
+        <source>Nueva escena</source>
+        <translation>New scene</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Cargar escena...</source>
         <translation>Open scene...</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Guardar escena...</source>
-        <translation>Save scene...</translation>
+        <location line="+4"/>
+        <source>Guardar escena</source>
+        <translation>Save scene</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+4"/>
+        <source>Guardar escena como...</source>
+        <translation>Save scene as...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Exportar a Viewer...</source>
         <translation>Export to Viewer...</translation>
     </message>
@@ -636,6 +938,16 @@ For off-center models, and to make sure the model rests on the marker, which is 
         <location line="+4"/>
         <source>Invertir</source>
         <translation>Mirror</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Estabilizar</source>
+        <translation>Stabilize</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Suaviza el temblor del contenido y lo mantiene un instante cuando algo tapa la marca</source>
+        <translation>Smooths out the shaking of the content and holds it for a moment when something covers the marker</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -706,9 +1018,34 @@ For off-center models, and to make sure the model rests on the marker, which is 
 <context>
     <name>QuorvaneDotCom</name>
     <message>
-        <location filename="../../core/online/QuorvaneDotCom.cpp" line="+104"/>
+        <location filename="../../core/online/QuorvaneDotCom.cpp" line="+117"/>
         <source>No hay ningún servicio para compartir configurado: indique su dirección (http://servidor:puerto) en la variable de entorno %1 o en la clave &quot;%2&quot; de la configuración.</source>
         <translation>No sharing service is configured: give its address (http://server:port) in the environment variable %1 or in the setting &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <location filename="../../core/online/ServiceAnswer.cpp" line="+60"/>
+        <source>El servidor está ocupado: vuelva a intentarlo dentro de %1 segundos.</source>
+        <translation>The server is busy: try again in %1 seconds.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>El servidor está ocupado: vuelva a intentarlo dentro de unos segundos.</source>
+        <translation>The server is busy: try again in a few seconds.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>El servidor respondió con el código HTTP %1 sin dar un motivo.</source>
+        <translation>The server answered with HTTP code %1 without giving a reason.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>El servidor no respondió a tiempo.</source>
+        <translation>The server did not answer in time.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No se obtuvo respuesta del servidor.</source>
+        <translation>No answer from the server.</translation>
     </message>
 </context>
 <context>
@@ -902,7 +1239,7 @@ For off-center models, and to make sure the model rests on the marker, which is 
     </message>
     <message>
         <location line="+9"/>
-        <location filename="../../author/exportarEscenaDlg.cpp" line="+45"/>
+        <location filename="../../author/exportarEscenaDlg.cpp" line="+46"/>
         <source> Credenciales </source>
         <translation> Account </translation>
     </message>
@@ -923,7 +1260,7 @@ For off-center models, and to make sure the model rests on the marker, which is 
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../author/exportarEscenaDlg.cpp" line="+65"/>
+        <location filename="../../author/exportarEscenaDlg.cpp" line="+87"/>
         <source>Ningún usuario conectado.</source>
         <translation>No user logged in.</translation>
     </message>
@@ -933,7 +1270,12 @@ For off-center models, and to make sure the model rests on the marker, which is 
         <translation> Scene </translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
+        <source>Nombre al compartir</source>
+        <translation>Name when shared</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>Logo personalizado</source>
         <translation>Custom logo</translation>
     </message>
@@ -963,7 +1305,7 @@ For off-center models, and to make sure the model rests on the marker, which is 
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../../author/exportarEscenaDlg.cpp" line="-65"/>
+        <location filename="../../author/exportarEscenaDlg.cpp" line="-87"/>
         <source> Credenciales %1 </source>
         <translation> Account at %1 </translation>
     </message>
@@ -973,7 +1315,13 @@ For off-center models, and to make sure the model rests on the marker, which is 
         <translation>Recover password</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+50"/>
+        <location line="+5"/>
+        <source>Escena</source>
+        <translation>Scene</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>Si el problema continúa, consulte a quien administra el servicio para compartir (%1).</source>
         <translation>If the problem persists, ask whoever runs the sharing service (%1).</translation>
     </message>
@@ -988,14 +1336,14 @@ For off-center models, and to make sure the model rests on the marker, which is 
         <translation>%1 is logged in.</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+38"/>
         <source>Usuario o contraseña no válidos
 </source>
         <translation>Invalid user name or password
 </translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+6"/>
         <source>No se obtuvo respuesta del servicio de autenticación.
 Asegurese de tener conexión a internet e inténtelo de nuevo
 </source>
@@ -1004,7 +1352,7 @@ Make sure you are connected to the internet and try again
 </translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Seleccionar fichero</source>
         <translation>Select file</translation>
     </message>
@@ -1019,12 +1367,12 @@ Make sure you are connected to the internet and try again
         <translation>The file %1 cannot be used as a logo: it is not a picture that can be read.</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+54"/>
         <source>Para compartir la escena introduzca el usuario y la contraseña de su cuenta en %1 y pulse &quot;Conectar&quot;.</source>
         <translation>To share the scene, enter the user name and password of your account at %1 and press &quot;Log in&quot;.</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+26"/>
         <source>Ha excedido el tamaño máximo de escena (max 50 MB).
 
 La escena ocupa %1 MB.
@@ -1044,7 +1392,7 @@ Inténtelo de nuevo.</source>
 Please try again.</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+24"/>
         <source>No se obtuvo respuesta del servidor.</source>
         <translation>No answer from the server.</translation>
     </message>
@@ -1130,7 +1478,7 @@ Please try again.</translation>
 <context>
     <name>quorvane::Label3dPropertyDlg</name>
     <message>
-        <location filename="../../core/arview/Label3dPropertyDlg.cpp" line="+88"/>
+        <location filename="../../core/arview/Label3dPropertyDlg.cpp" line="+97"/>
         <source>Color de fuente</source>
         <translation>Text color</translation>
     </message>
@@ -1143,7 +1491,7 @@ Please try again.</translation>
 <context>
     <name>quorvane::ViewerWidget</name>
     <message>
-        <location filename="../../core/arview/ViewerWidget.cpp" line="+136"/>
+        <location filename="../../core/arview/ViewerWidget.cpp" line="+145"/>
         <source>Error</source>
         <translation>Error</translation>
     </message>
@@ -1153,7 +1501,7 @@ Please try again.</translation>
         <translation>The 3D view could not be created (no OpenGL widget).</translation>
     </message>
     <message>
-        <location line="+445"/>
+        <location line="+491"/>
         <source>Escribe aquí...</source>
         <translation>Type here...</translation>
     </message>

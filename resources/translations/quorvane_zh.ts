@@ -4,7 +4,7 @@
 <context>
     <name>Guard</name>
     <message>
-        <location filename="../../core/arview/ModelGuard.cpp" line="+38"/>
+        <location filename="../../core/arview/ModelGuard.cpp" line="+169"/>
         <source>no es un modelo ni un vídeo que se pueda leer, o sus imágenes superan el tamaño máximo</source>
         <translation>它不是可读取的模型或视频，或者其图片超过了最大尺寸</translation>
     </message>
@@ -52,25 +52,134 @@
         <translation>大小</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+5"/>
+        <source>Altura de las letras, en milímetros de la marca impresa</source>
+        <translation>文字高度，以打印标记上的毫米计</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+36"/>
+        <source> mm</source>
+        <translation> mm</translation>
+    </message>
+    <message>
+        <location line="-27"/>
         <source>Posición</source>
         <translation>位置</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+4"/>
+        <source>Ángulo</source>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Dirección del texto alrededor del punto señalado</source>
+        <translation>文字围绕所指位置的方向</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Distancia</source>
+        <translation>距离</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Distancia del texto al punto señalado, en milímetros de la marca impresa</source>
+        <translation>文字到所指位置的距离，以打印标记上的毫米计</translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>Eliminar</source>
         <translation>删除</translation>
     </message>
 </context>
 <context>
+    <name>MarkerBoard</name>
+    <message>
+        <location filename="../../author/core/BoardEdit.cpp" line="+11"/>
+        <source>asociación de modelo</source>
+        <translation>放置模型</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>borrado de marca</source>
+        <translation>清除标记</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>borrado de todas las marcas</source>
+        <translation>清除所有标记</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>rotación</source>
+        <translation>旋转</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>escalado</source>
+        <translation>缩放</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>traslación</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>rotación a cero</source>
+        <translation>重置旋转</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>escala inicial</source>
+        <translation>重置缩放</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>posición inicial</source>
+        <translation>重置位置</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>transformación inicial</source>
+        <translation>重置旋转、缩放和位置</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>escalado automático</source>
+        <translation>自动缩放</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>traslación automática</source>
+        <translation>自动摆放</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>nueva etiqueta</source>
+        <translation>新建标签</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>edición de etiqueta</source>
+        <translation>编辑标签</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>borrado de etiqueta</source>
+        <translation>删除标签</translation>
+    </message>
+</context>
+<context>
     <name>Model</name>
     <message>
-        <location filename="../../author/core/ModelImporter.cpp" line="+54"/>
+        <location filename="../../author/core/ModelImporter.cpp" line="+57"/>
         <source>El lector del modelo se detuvo: el fichero no se puede importar.</source>
         <translation>模型读取器已停止：无法导入该文件。</translation>
     </message>
     <message>
-        <location filename="../../core/model/Messages.h" line="+24"/>
+        <location filename="../../core/model/Messages.h" line="+23"/>
         <source>No se encontraron los siguientes archivos externos referenciados en %1:
 
 %2
@@ -103,8 +212,8 @@ No se encontró el archivo de textura referenciado %2</source>
     <name>Quorvane</name>
     <message>
         <location filename="../../author/ImportBatch.cpp" line="+26"/>
-        <location filename="../../author/Quorvane.cpp" line="+29"/>
-        <location filename="../../author/QuorvaneLibrary.cpp" line="+111"/>
+        <location filename="../../author/Quorvane.cpp" line="+31"/>
+        <location filename="../../author/QuorvaneLibrary.cpp" line="+123"/>
         <location filename="../../core/arview/Warning.cpp" line="+27"/>
         <location filename="../../core/model/Messages.h" line="+2"/>
         <source>Error</source>
@@ -120,22 +229,84 @@ No se encontró el archivo de textura referenciado %2</source>
 %1</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location filename="../../author/core/LibraryImport.cpp" line="+95"/>
+        <source>no existe o no es un archivo</source>
+        <translation>不存在或不是文件</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>ya existe %1 en la carpeta de destino y se conservó</source>
+        <translation>目标文件夹中已有 %1，已保留原文件</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>la importación se detuvo antes de llegar a este archivo</source>
+        <translation>导入在处理到此文件之前已停止</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>no se pudo guardar el modelo; asegúrese de tener permiso de escritura en el directorio de importación</source>
+        <translation>无法保存模型；请确认您对导入文件夹有写入权限</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>no es un modelo 3D, una imagen o un vídeo que se pueda leer</source>
+        <translation>不是可以读取的三维模型、图片或视频</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>no se pudo escribir; asegúrese de tener permiso de escritura en el directorio de importación</source>
+        <translation>无法写入；请确认您对导入文件夹有写入权限</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location filename="../../author/ImportBatch.cpp" line="+14"/>
         <source>Motivo: %1</source>
         <translation>原因：%1</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+20"/>
+        <source>… y %1 más</source>
+        <translation>……另有 %1 个</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>en la biblioteca como %1</source>
+        <translation>在模型库中名为 %1</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Se importaron %1 de %2 archivos.</source>
+        <translation>已导入 %1 个文件（共 %2 个）。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>No importados:</source>
+        <translation>未导入：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Omitidos:</source>
+        <translation>已跳过：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Importados:</source>
+        <translation>已导入：</translation>
+    </message>
+    <message>
+        <location filename="../../author/ImportBatch.cpp" line="+12"/>
         <source>Detener</source>
         <translation>停止</translation>
     </message>
     <message>
         <location line="+2"/>
+        <location line="+63"/>
         <source>Importar modelos</source>
         <translation>导入模型</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="-50"/>
         <source>Importando archivo %1 de %2:
 %3</source>
         <translation>正在导入第 %1 个文件（共 %2 个）：
@@ -148,8 +319,12 @@ No se encontró el archivo de textura referenciado %2</source>
     </message>
     <message>
         <location line="+1"/>
-        <source>El archivo que está intentando importar ya existe en la carpeta de destino. ¿Desea sobreescribirlo?</source>
-        <translation>要导入的文件已存在于目标文件夹中。是否覆盖？</translation>
+        <source>Ya existe el modelo %1 en la carpeta de destino.
+
+¿Desea sobreescribirlo con el archivo %2?</source>
+        <translation>目标文件夹中已有模型 %1。
+
+是否用文件 %2 覆盖它？</translation>
     </message>
     <message>
         <location line="-51"/>
@@ -179,27 +354,23 @@ Asegúrese de tener permiso de escritura en el directorio de importación.</sour
 请确认您对导入文件夹有写入权限。</translation>
     </message>
     <message>
-        <location filename="../../author/Quorvane.cpp" line="+10"/>
+        <location filename="../../author/Quorvane.cpp" line="+11"/>
+        <location filename="../../author/QuorvaneEditing.cpp" line="+183"/>
         <source>Quorvane Author</source>
         <translation>Quorvane Author</translation>
     </message>
     <message>
-        <location line="+63"/>
-        <source>No se encontró el fichero indicado por linea de comandos: %1</source>
-        <translation>未找到命令行中指定的文件：%1</translation>
-    </message>
-    <message>
-        <location line="+73"/>
+        <location line="+145"/>
         <source>Abrir imagen</source>
         <translation>打开图片</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Imágenes (*.png *.jpg *.bmp)</source>
-        <translation>图片 (*.png *.jpg *.bmp)</translation>
+        <location line="-74"/>
+        <source>No se encontró el fichero indicado por línea de comandos: %1</source>
+        <translation>未找到命令行中指定的文件：%1</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+90"/>
         <source>La imagen %1 es demasiado grande (más de %2 × %2 píxeles).</source>
         <translation>图片 %1 太大（超过 %2 × %2 像素）。</translation>
     </message>
@@ -256,34 +427,34 @@ Restart the application to apply changes.</source>
         <translation>Quorvane Author 有新版本可用，是否前往下载页面？Quorvane Author 将会关闭。</translation>
     </message>
     <message>
-        <location filename="../../author/QuorvaneLibrary.cpp" line="-40"/>
+        <location filename="../../author/QuorvaneLibrary.cpp" line="-48"/>
         <source>Seleccione el modelo a importar</source>
         <translation>选择要导入的模型</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Todo (*.3ds *.fbx *.obj *.dae *.bmp *.jpg *.jpeg *.png *.mpg *.avi *.mp4);;Modelos 3D soportados (*.3ds *.fbx *.obj *.dae);;Imágenes (*.bmp *.jpg *.jpeg *.png);;Vídeo (*.mpg *.avi *.mp4)</source>
-        <translation>全部 (*.3ds *.fbx *.obj *.dae *.bmp *.jpg *.jpeg *.png *.mpg *.avi *.mp4);;支持的三维模型 (*.3ds *.fbx *.obj *.dae);;图片 (*.bmp *.jpg *.jpeg *.png);;视频 (*.mpg *.avi *.mp4)</translation>
-    </message>
-    <message>
-        <location line="+31"/>
+        <location line="+36"/>
         <source>Precaución</source>
         <translation>注意</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>El modelo elegido se eliminará de la biblioteca y del disco duro. ¿Desea continuar?</source>
         <translation>所选模型将从模型库和硬盘中删除。是否继续？</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+1"/>
+        <source>El modelo %1 está en la escena abierta, en las marcas %2. Se eliminará de la biblioteca y del disco duro, y la escena ya no podrá abrirlo. ¿Desea continuar?</source>
+        <translation>模型 %1 正用于当前场景中的标记 %2。它将从模型库和硬盘中删除，该场景将无法再打开它。是否继续？</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>No se pudo eliminar %1.
 Compruebe que el fichero no está siendo usado y que tiene permisos de borrado.</source>
         <translation>无法删除 %1。
 请确认该文件未被占用，并且您有删除权限。</translation>
     </message>
     <message>
-        <location filename="../../author/QuorvaneScene.cpp" line="+29"/>
+        <location filename="../../author/QuorvaneScene.cpp" line="+27"/>
         <source>Guardar Escena</source>
         <translation>保存场景</translation>
     </message>
@@ -293,7 +464,7 @@ Compruebe que el fichero no está siendo usado y que tiene permisos de borrado.<
         <translation>场景 (*.qvs2)</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+38"/>
         <source>Cargar Escena</source>
         <translation>打开场景</translation>
     </message>
@@ -327,14 +498,59 @@ Compruebe que el fichero no está siendo usado y que tiene permisos de borrado.<
 %1</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location filename="../../author/QuorvaneEditing.cpp" line="-154"/>
+        <source>Deshacer</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Rehacer</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <location line="+69"/>
         <source>Guardar escena</source>
         <translation>保存场景</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Tiene elementos asignados a las marcas, ¿desea guardar la escena?</source>
-        <translation>标记上已有内容，是否保存场景？</translation>
+        <source>La escena tiene cambios sin guardar. ¿Desea guardarlos?</source>
+        <translation>场景有未保存的更改。是否保存？</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Guardar</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No guardar</source>
+        <translation>不保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancelar</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>Ninguna escena reciente</source>
+        <translation>没有最近的场景</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Pulsa el botón de vídeo para ver la cámara</source>
+        <translation>点击视频按钮以查看摄像头画面</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Arrastra un modelo a una marca</source>
+        <translation>将模型拖到标记上</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Marcas a la vista: %1 (con modelo: %2)</source>
+        <translation>视野中的标记：%1（带模型：%2）</translation>
     </message>
     <message>
         <location filename="../../core/arview/ProgramSetup.cpp" line="+117"/>
@@ -343,12 +559,12 @@ Compruebe que el fichero no está siendo usado y que tiene permisos de borrado.<
     </message>
     <message>
         <location filename="../../core/model/Messages.h" line="-19"/>
-        <source>No se pudo abrir en modo escritura el fichero%1</source>
+        <source>No se pudo abrir en modo escritura el fichero %1</source>
         <translation>无法以写入方式打开文件：%1</translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>No se pudo abrir en modo lectura el fichero%1</source>
+        <source>No se pudo abrir en modo lectura el fichero %1</source>
         <translation>无法以读取方式打开文件：%1</translation>
     </message>
     <message>
@@ -373,9 +589,75 @@ Los siguientes modelos de la escena NO son válidos:
 </translation>
     </message>
     <message>
-        <location filename="../../author/QuorvaneMarkerPanel.cpp" line="+116"/>
+        <location filename="../../author/QuorvaneMarkerPanel.cpp" line="+123"/>
         <source>No se pudo abrir el modelo %1; la marca queda como estaba.</source>
         <translation>无法打开模型 %1；该标记保持原样。</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>Se borraron todas las marcas. Ctrl+Z lo deshace.</source>
+        <translation>已清除所有标记。按 Ctrl+Z 可撤销。</translation>
+    </message>
+    <message>
+        <location filename="../../author/QuorvaneContextMenus.cpp" line="+37"/>
+        <location line="+54"/>
+        <source>Eliminar</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <location line="-39"/>
+        <source>Borrar</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Restablecer rotación, escala y posición</source>
+        <translation>重置旋转、缩放和位置</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Añadir etiqueta...</source>
+        <translation>添加标签...</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Imprimir</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Importar...</source>
+        <translation>导入...</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Mostrar en la carpeta</source>
+        <translation>在文件夹中显示</translation>
+    </message>
+    <message>
+        <location filename="../../core/model/ImportRules.cpp" line="+68"/>
+        <source>Todos los formatos admitidos (%1)</source>
+        <translation>所有支持的格式 (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modelos 3D (%1)</source>
+        <translation>三维模型 (%1)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Vídeos (%1)</source>
+        <translation>视频 (%1)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Imágenes (%1)</source>
+        <translation>图片 (%1)</translation>
+    </message>
+    <message>
+        <location filename="../../core/platform/PlatformPaths.cpp" line="+114"/>
+        <source>Mis modelos Quorvane</source>
+        <translation>我的 Quorvane 模型</translation>
     </message>
 </context>
 <context>
@@ -473,7 +755,7 @@ Los siguientes modelos de la escena NO son válidos:
         <translation>旋转模型</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Deshacer rotaciones</source>
         <translation>撤销旋转</translation>
     </message>
@@ -563,12 +845,22 @@ Para modelos desplazados y para asegurarse de que el modelo descansa sobre la ma
         <translation>导出</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+5"/>
+        <source>Abrir reciente</source>
+        <translation>打开最近的场景</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Editar</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Cámara</source>
         <translation>摄像头</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>Ver</source>
         <translation>视图</translation>
     </message>
@@ -583,17 +875,27 @@ Para modelos desplazados y para asegurarse de que el modelo descansa sobre la ma
         <translation>帮助</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+14"/>
+        <source>Nueva escena</source>
+        <translation>新建场景</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Cargar escena...</source>
         <translation>打开场景...</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Guardar escena...</source>
-        <translation>保存场景...</translation>
+        <location line="+4"/>
+        <source>Guardar escena</source>
+        <translation>保存场景</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+4"/>
+        <source>Guardar escena como...</source>
+        <translation>场景另存为...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Exportar a Viewer...</source>
         <translation>导出到 Viewer...</translation>
     </message>
@@ -636,6 +938,16 @@ Para modelos desplazados y para asegurarse de que el modelo descansa sobre la ma
         <location line="+4"/>
         <source>Invertir</source>
         <translation>镜像</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Estabilizar</source>
+        <translation>防抖</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Suaviza el temblor del contenido y lo mantiene un instante cuando algo tapa la marca</source>
+        <translation>减轻内容的抖动，并在标记被遮挡时让内容短暂停留</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -706,9 +1018,34 @@ Para modelos desplazados y para asegurarse de que el modelo descansa sobre la ma
 <context>
     <name>QuorvaneDotCom</name>
     <message>
-        <location filename="../../core/online/QuorvaneDotCom.cpp" line="+104"/>
+        <location filename="../../core/online/QuorvaneDotCom.cpp" line="+117"/>
         <source>No hay ningún servicio para compartir configurado: indique su dirección (http://servidor:puerto) en la variable de entorno %1 o en la clave &quot;%2&quot; de la configuración.</source>
         <translation>未配置分享服务：请在环境变量 %1 或配置项“%2”中填写其地址（http://服务器:端口）。</translation>
+    </message>
+    <message>
+        <location filename="../../core/online/ServiceAnswer.cpp" line="+60"/>
+        <source>El servidor está ocupado: vuelva a intentarlo dentro de %1 segundos.</source>
+        <translation>服务器繁忙：请在 %1 秒后重试。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>El servidor está ocupado: vuelva a intentarlo dentro de unos segundos.</source>
+        <translation>服务器繁忙：请过几秒钟后重试。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>El servidor respondió con el código HTTP %1 sin dar un motivo.</source>
+        <translation>服务器返回了 HTTP 代码 %1，但没有说明原因。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>El servidor no respondió a tiempo.</source>
+        <translation>服务器没有及时响应。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No se obtuvo respuesta del servidor.</source>
+        <translation>服务器没有响应。</translation>
     </message>
 </context>
 <context>
@@ -902,7 +1239,7 @@ Para modelos desplazados y para asegurarse de que el modelo descansa sobre la ma
     </message>
     <message>
         <location line="+9"/>
-        <location filename="../../author/exportarEscenaDlg.cpp" line="+45"/>
+        <location filename="../../author/exportarEscenaDlg.cpp" line="+46"/>
         <source> Credenciales </source>
         <translation> 账户 </translation>
     </message>
@@ -923,7 +1260,7 @@ Para modelos desplazados y para asegurarse de que el modelo descansa sobre la ma
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../../author/exportarEscenaDlg.cpp" line="+65"/>
+        <location filename="../../author/exportarEscenaDlg.cpp" line="+87"/>
         <source>Ningún usuario conectado.</source>
         <translation>没有已登录的用户。</translation>
     </message>
@@ -933,7 +1270,12 @@ Para modelos desplazados y para asegurarse de que el modelo descansa sobre la ma
         <translation> 场景 </translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
+        <source>Nombre al compartir</source>
+        <translation>分享时的名称</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>Logo personalizado</source>
         <translation>自定义徽标</translation>
     </message>
@@ -963,7 +1305,7 @@ Para modelos desplazados y para asegurarse de que el modelo descansa sobre la ma
         <translation>保存</translation>
     </message>
     <message>
-        <location filename="../../author/exportarEscenaDlg.cpp" line="-65"/>
+        <location filename="../../author/exportarEscenaDlg.cpp" line="-87"/>
         <source> Credenciales %1 </source>
         <translation> %1 账户 </translation>
     </message>
@@ -973,7 +1315,13 @@ Para modelos desplazados y para asegurarse de que el modelo descansa sobre la ma
         <translation>找回密码</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+50"/>
+        <location line="+5"/>
+        <source>Escena</source>
+        <translation>场景</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>Si el problema continúa, consulte a quien administra el servicio para compartir (%1).</source>
         <translation>如果问题仍然存在，请联系分享服务（%1）的管理员。</translation>
     </message>
@@ -988,14 +1336,14 @@ Para modelos desplazados y para asegurarse de que el modelo descansa sobre la ma
         <translation>%1 已登录。</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+38"/>
         <source>Usuario o contraseña no válidos
 </source>
         <translation>用户名或密码无效
 </translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+6"/>
         <source>No se obtuvo respuesta del servicio de autenticación.
 Asegurese de tener conexión a internet e inténtelo de nuevo
 </source>
@@ -1004,7 +1352,7 @@ Asegurese de tener conexión a internet e inténtelo de nuevo
 </translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Seleccionar fichero</source>
         <translation>选择文件</translation>
     </message>
@@ -1019,12 +1367,12 @@ Asegurese de tener conexión a internet e inténtelo de nuevo
         <translation>文件 %1 不能用作徽标：它不是可以读取的图片。</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+54"/>
         <source>Para compartir la escena introduzca el usuario y la contraseña de su cuenta en %1 y pulse &quot;Conectar&quot;.</source>
         <translation>要分享场景，请输入您在 %1 的账户用户名和密码，然后点击“登录”。</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+26"/>
         <source>Ha excedido el tamaño máximo de escena (max 50 MB).
 
 La escena ocupa %1 MB.
@@ -1044,7 +1392,7 @@ Inténtelo de nuevo.</source>
 请重试。</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+24"/>
         <source>No se obtuvo respuesta del servidor.</source>
         <translation>服务器没有响应。</translation>
     </message>
@@ -1130,7 +1478,7 @@ Inténtelo de nuevo.</source>
 <context>
     <name>quorvane::Label3dPropertyDlg</name>
     <message>
-        <location filename="../../core/arview/Label3dPropertyDlg.cpp" line="+88"/>
+        <location filename="../../core/arview/Label3dPropertyDlg.cpp" line="+97"/>
         <source>Color de fuente</source>
         <translation>文字颜色</translation>
     </message>
@@ -1143,7 +1491,7 @@ Inténtelo de nuevo.</source>
 <context>
     <name>quorvane::ViewerWidget</name>
     <message>
-        <location filename="../../core/arview/ViewerWidget.cpp" line="+136"/>
+        <location filename="../../core/arview/ViewerWidget.cpp" line="+145"/>
         <source>Error</source>
         <translation>错误</translation>
     </message>
@@ -1153,7 +1501,7 @@ Inténtelo de nuevo.</source>
         <translation>无法创建三维视图（没有 OpenGL 窗口部件）。</translation>
     </message>
     <message>
-        <location line="+445"/>
+        <location line="+491"/>
         <source>Escribe aquí...</source>
         <translation>在此输入...</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>Guard</name>
     <message>
-        <location filename="../../core/arview/ModelGuard.cpp" line="+38"/>
+        <location filename="../../core/arview/ModelGuard.cpp" line="+169"/>
         <source>no es un modelo ni un vídeo que se pueda leer, o sus imágenes superan el tamaño máximo</source>
         <translation>it is not a model or a video that can be read, or its pictures exceed the largest size</translation>
     </message>
@@ -52,12 +52,43 @@
         <translation>Size</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+5"/>
+        <source>Altura de las letras, en milímetros de la marca impresa</source>
+        <translation>Height of the letters, in millimeters of the printed marker</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+36"/>
+        <source> mm</source>
+        <translation> mm</translation>
+    </message>
+    <message>
+        <location line="-27"/>
         <source>Posición</source>
         <translation>Position</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+4"/>
+        <source>Ángulo</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Dirección del texto alrededor del punto señalado</source>
+        <translation>Direction of the text around the point it marks</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Distancia</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Distancia del texto al punto señalado, en milímetros de la marca impresa</source>
+        <translation>Distance from the text to the point it marks, in millimeters of the printed marker</translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>Eliminar</source>
         <translation>Delete</translation>
     </message>
@@ -65,7 +96,7 @@
 <context>
     <name>Model</name>
     <message>
-        <location filename="../../core/model/Messages.h" line="+24"/>
+        <location filename="../../core/model/Messages.h" line="+23"/>
         <source>No se encontraron los siguientes archivos externos referenciados en %1:
 
 %2
@@ -114,12 +145,12 @@ The referenced texture file %2 was not found</translation>
     </message>
     <message>
         <location filename="../../core/model/Messages.h" line="-19"/>
-        <source>No se pudo abrir en modo escritura el fichero%1</source>
+        <source>No se pudo abrir en modo escritura el fichero %1</source>
         <translation>Could not open the file for writing: %1</translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>No se pudo abrir en modo lectura el fichero%1</source>
+        <source>No se pudo abrir en modo lectura el fichero %1</source>
         <translation>Could not open the file for reading: %1</translation>
     </message>
     <message>
@@ -143,13 +174,63 @@ Los siguientes modelos de la escena NO son válidos:
 The following models of the scene are NOT valid:
 </translation>
     </message>
+    <message>
+        <location filename="../../core/model/ImportRules.cpp" line="+68"/>
+        <source>Todos los formatos admitidos (%1)</source>
+        <translation>All supported formats (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modelos 3D (%1)</source>
+        <translation>3D models (%1)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Vídeos (%1)</source>
+        <translation>Videos (%1)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Imágenes (%1)</source>
+        <translation>Pictures (%1)</translation>
+    </message>
+    <message>
+        <location filename="../../core/platform/PlatformPaths.cpp" line="+114"/>
+        <source>Mis modelos Quorvane</source>
+        <translation>My Quorvane models</translation>
+    </message>
 </context>
 <context>
     <name>QuorvaneDotCom</name>
     <message>
-        <location filename="../../core/online/QuorvaneDotCom.cpp" line="+104"/>
+        <location filename="../../core/online/QuorvaneDotCom.cpp" line="+117"/>
         <source>No hay ningún servicio para compartir configurado: indique su dirección (http://servidor:puerto) en la variable de entorno %1 o en la clave &quot;%2&quot; de la configuración.</source>
         <translation>No sharing service is configured: give its address (http://server:port) in the environment variable %1 or in the setting &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <location filename="../../core/online/ServiceAnswer.cpp" line="+60"/>
+        <source>El servidor está ocupado: vuelva a intentarlo dentro de %1 segundos.</source>
+        <translation>The server is busy: try again in %1 seconds.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>El servidor está ocupado: vuelva a intentarlo dentro de unos segundos.</source>
+        <translation>The server is busy: try again in a few seconds.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>El servidor respondió con el código HTTP %1 sin dar un motivo.</source>
+        <translation>The server answered with HTTP code %1 without giving a reason.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>El servidor no respondió a tiempo.</source>
+        <translation>The server did not answer in time.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No se obtuvo respuesta del servidor.</source>
+        <translation>No answer from the server.</translation>
     </message>
 </context>
 <context>
@@ -220,7 +301,7 @@ The following models of the scene are NOT valid:
         <translation>The scene %1 could not be opened completely.</translation>
     </message>
     <message>
-        <location filename="../../viewer/QuorvaneViewer.cpp" line="+198"/>
+        <location filename="../../viewer/QuorvaneViewer.cpp" line="+214"/>
         <source>Quorvane Viewer</source>
         <translation>Quorvane Viewer</translation>
     </message>
@@ -236,7 +317,7 @@ The following models of the scene are NOT valid:
     </message>
     <message>
         <location filename="../../viewer/SceneLookup.cpp" line="+24"/>
-        <source>No se encontró el fichero indicado por linea de comandos: %1</source>
+        <source>No se encontró el fichero indicado por línea de comandos: %1</source>
         <translation>The file given on the command line was not found: %1</translation>
     </message>
     <message>
@@ -268,7 +349,17 @@ The following models of the scene are NOT valid:
         <translation>Alt+Return</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+5"/>
+        <source>Estabilizar</source>
+        <translation>Stabilize</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Suaviza el temblor del contenido y lo mantiene un instante cuando algo tapa la marca</source>
+        <translation>Smooths out the shaking of the content and holds it for a moment when something covers the marker</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>ShowStartupDialog</source>
         <translation>Show the start-up dialog</translation>
     </message>
@@ -333,7 +424,7 @@ the camera</translation>
 <context>
     <name>quorvane::Label3dPropertyDlg</name>
     <message>
-        <location filename="../../core/arview/Label3dPropertyDlg.cpp" line="+88"/>
+        <location filename="../../core/arview/Label3dPropertyDlg.cpp" line="+97"/>
         <source>Color de fuente</source>
         <translation>Text color</translation>
     </message>
@@ -346,7 +437,7 @@ the camera</translation>
 <context>
     <name>quorvane::ViewerWidget</name>
     <message>
-        <location filename="../../core/arview/ViewerWidget.cpp" line="+136"/>
+        <location filename="../../core/arview/ViewerWidget.cpp" line="+145"/>
         <source>Error</source>
         <translation>Error</translation>
     </message>
@@ -356,7 +447,7 @@ the camera</translation>
         <translation>The 3D view could not be created (no OpenGL widget).</translation>
     </message>
     <message>
-        <location line="+445"/>
+        <location line="+491"/>
         <source>Escribe aquí...</source>
         <translation>Type here...</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>Guard</name>
     <message>
-        <location filename="../../core/arview/ModelGuard.cpp" line="+38"/>
+        <location filename="../../core/arview/ModelGuard.cpp" line="+169"/>
         <source>no es un modelo ni un vídeo que se pueda leer, o sus imágenes superan el tamaño máximo</source>
         <translation>它不是可读取的模型或视频，或者其图片超过了最大尺寸</translation>
     </message>
@@ -52,12 +52,43 @@
         <translation>大小</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+5"/>
+        <source>Altura de las letras, en milímetros de la marca impresa</source>
+        <translation>文字高度，以打印标记上的毫米计</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+36"/>
+        <source> mm</source>
+        <translation> mm</translation>
+    </message>
+    <message>
+        <location line="-27"/>
         <source>Posición</source>
         <translation>位置</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+4"/>
+        <source>Ángulo</source>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Dirección del texto alrededor del punto señalado</source>
+        <translation>文字围绕所指位置的方向</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Distancia</source>
+        <translation>距离</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Distancia del texto al punto señalado, en milímetros de la marca impresa</source>
+        <translation>文字到所指位置的距离，以打印标记上的毫米计</translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>Eliminar</source>
         <translation>删除</translation>
     </message>
@@ -65,7 +96,7 @@
 <context>
     <name>Model</name>
     <message>
-        <location filename="../../core/model/Messages.h" line="+24"/>
+        <location filename="../../core/model/Messages.h" line="+23"/>
         <source>No se encontraron los siguientes archivos externos referenciados en %1:
 
 %2
@@ -114,12 +145,12 @@ No se encontró el archivo de textura referenciado %2</source>
     </message>
     <message>
         <location filename="../../core/model/Messages.h" line="-19"/>
-        <source>No se pudo abrir en modo escritura el fichero%1</source>
+        <source>No se pudo abrir en modo escritura el fichero %1</source>
         <translation>无法以写入方式打开文件：%1</translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>No se pudo abrir en modo lectura el fichero%1</source>
+        <source>No se pudo abrir en modo lectura el fichero %1</source>
         <translation>无法以读取方式打开文件：%1</translation>
     </message>
     <message>
@@ -143,13 +174,63 @@ Los siguientes modelos de la escena NO son válidos:
 场景中的以下模型不可用：
 </translation>
     </message>
+    <message>
+        <location filename="../../core/model/ImportRules.cpp" line="+68"/>
+        <source>Todos los formatos admitidos (%1)</source>
+        <translation>所有支持的格式 (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modelos 3D (%1)</source>
+        <translation>三维模型 (%1)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Vídeos (%1)</source>
+        <translation>视频 (%1)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Imágenes (%1)</source>
+        <translation>图片 (%1)</translation>
+    </message>
+    <message>
+        <location filename="../../core/platform/PlatformPaths.cpp" line="+114"/>
+        <source>Mis modelos Quorvane</source>
+        <translation>我的 Quorvane 模型</translation>
+    </message>
 </context>
 <context>
     <name>QuorvaneDotCom</name>
     <message>
-        <location filename="../../core/online/QuorvaneDotCom.cpp" line="+104"/>
+        <location filename="../../core/online/QuorvaneDotCom.cpp" line="+117"/>
         <source>No hay ningún servicio para compartir configurado: indique su dirección (http://servidor:puerto) en la variable de entorno %1 o en la clave &quot;%2&quot; de la configuración.</source>
         <translation>未配置分享服务：请在环境变量 %1 或配置项“%2”中填写其地址（http://服务器:端口）。</translation>
+    </message>
+    <message>
+        <location filename="../../core/online/ServiceAnswer.cpp" line="+60"/>
+        <source>El servidor está ocupado: vuelva a intentarlo dentro de %1 segundos.</source>
+        <translation>服务器繁忙：请在 %1 秒后重试。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>El servidor está ocupado: vuelva a intentarlo dentro de unos segundos.</source>
+        <translation>服务器繁忙：请过几秒钟后重试。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>El servidor respondió con el código HTTP %1 sin dar un motivo.</source>
+        <translation>服务器返回了 HTTP 代码 %1，但没有说明原因。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>El servidor no respondió a tiempo.</source>
+        <translation>服务器没有及时响应。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No se obtuvo respuesta del servidor.</source>
+        <translation>服务器没有响应。</translation>
     </message>
 </context>
 <context>
@@ -220,7 +301,7 @@ Los siguientes modelos de la escena NO son válidos:
         <translation>无法完整打开场景 %1。</translation>
     </message>
     <message>
-        <location filename="../../viewer/QuorvaneViewer.cpp" line="+198"/>
+        <location filename="../../viewer/QuorvaneViewer.cpp" line="+214"/>
         <source>Quorvane Viewer</source>
         <translation>Quorvane Viewer</translation>
     </message>
@@ -236,7 +317,7 @@ Los siguientes modelos de la escena NO son válidos:
     </message>
     <message>
         <location filename="../../viewer/SceneLookup.cpp" line="+24"/>
-        <source>No se encontró el fichero indicado por linea de comandos: %1</source>
+        <source>No se encontró el fichero indicado por línea de comandos: %1</source>
         <translation>未找到命令行中指定的文件：%1</translation>
     </message>
     <message>
@@ -268,7 +349,17 @@ Los siguientes modelos de la escena NO son válidos:
         <translation>Alt+Return</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+5"/>
+        <source>Estabilizar</source>
+        <translation>防抖</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Suaviza el temblor del contenido y lo mantiene un instante cuando algo tapa la marca</source>
+        <translation>减轻内容的抖动，并在标记被遮挡时让内容短暂停留</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>ShowStartupDialog</source>
         <translation>显示启动对话框</translation>
     </message>
@@ -333,7 +424,7 @@ la cámara</source>
 <context>
     <name>quorvane::Label3dPropertyDlg</name>
     <message>
-        <location filename="../../core/arview/Label3dPropertyDlg.cpp" line="+88"/>
+        <location filename="../../core/arview/Label3dPropertyDlg.cpp" line="+97"/>
         <source>Color de fuente</source>
         <translation>文字颜色</translation>
     </message>
@@ -346,7 +437,7 @@ la cámara</source>
 <context>
     <name>quorvane::ViewerWidget</name>
     <message>
-        <location filename="../../core/arview/ViewerWidget.cpp" line="+136"/>
+        <location filename="../../core/arview/ViewerWidget.cpp" line="+145"/>
         <source>Error</source>
         <translation>错误</translation>
     </message>
@@ -356,7 +447,7 @@ la cámara</source>
         <translation>无法创建三维视图（没有 OpenGL 窗口部件）。</translation>
     </message>
     <message>
-        <location line="+445"/>
+        <location line="+491"/>
         <source>Escribe aquí...</source>
         <translation>在此输入...</translation>
     </message>
