@@ -12,6 +12,7 @@
 #include "ProgramSetup.h"
 #include "FrameLoop.h"
 #include "PictureFile.h"
+#include "ViewPicture.h"
 #include "ViewerWidget.h"
 
 #include <QApplication>
@@ -100,6 +101,8 @@ Quorvane::Quorvane(QWidget* parent, Qt::WindowFlags flags, const QStringList& ar
         view->setTrackerFallback(on);
         settings->setValue(QStringLiteral("trackerFallback"), on);
     });
+    connect(ui->actionGuardar_imagen, &QAction::triggered, this,
+            [this] { paused([this] { quorvane::saveViewPicture(*view, this); }); });
     ui->actionEstabilizar->setChecked(settings->value(QStringLiteral("steadyPose"), true).toBool());
     view->setSteadyPose(ui->actionEstabilizar->isChecked());
     connect(ui->actionEstabilizar, &QAction::toggled, this, [this](bool on) {

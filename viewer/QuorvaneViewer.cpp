@@ -13,6 +13,7 @@
 #include "UsageEvents.h"
 #include "FrameLoop.h"
 #include "OverrideCursor.h"
+#include "ViewPicture.h"
 #include "ViewSceneTarget.h"
 #include "ViewerWidget.h"
 #include "Warning.h"
@@ -75,11 +76,15 @@ QuorvaneViewer::QuorvaneViewer(const QStringList& arguments, QWidget* parent)
     });
     addAction(ui->actionEstabilizar);
     addAction(ui->actionPantalla_completa);
+    addAction(ui->actionGuardar_imagen);
+    connect(ui->actionGuardar_imagen, &QAction::triggered, this,
+            [this] { loop->paused([this] { quorvane::saveViewPicture(*view, this); }); });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
         menu.addAction(ui->actionEstabilizar);
         menu.addAction(ui->actionPantalla_completa);
+        menu.addAction(ui->actionGuardar_imagen);
         menu.exec(mapToGlobal(at));
     });
     ui->mainLayout->addWidget(view);

@@ -2,6 +2,7 @@
 // squares, mirroring, an empty view, the projection, and the background and logo nodes.
 #include "FrameSynth.h"
 #include "MarkerCodes.h"
+#include "ViewPicture.h"
 #include "ViewerWidget.h"
 #include "OsgGLWidget.h"
 #include "RenderCheck.h"
@@ -62,6 +63,7 @@ private slots:
     void followsAMovingMarker();
     void steadyViewHoldsACoveredMarker_data();
     void steadyViewHoldsACoveredMarker();
+    void pictureOfTheView();
     void projection_data();
     void projection();
     void backgroundAndLogoNodes();
@@ -200,6 +202,26 @@ void TestViewerWidget::steadyViewHoldsACoveredMarker()
     view.showFrame(seen.frame.data, W, H);
     view.grabFrame();
     QVERIFY(shown());
+}
+
+// The saved picture is the frame as drawn, content included; a folder that is not there is refused.
+void TestViewerWidget::pictureOfTheView()
+{
+    SynthOptions o;
+    o.focal = F;
+    ViewerWidget view(false, false);
+    sizeForFrame(view);
+    view.setFocalLength(F);
+    const SynthFrame f = SynthesizeFrame({PoseMarker(0, 600.0f, 0.0f, 10.0f, 0.0f, 0.0f, 0.0f, F)}, o);
+    view.showFrame(f.frame.data, W, H);
+    const QImage drawn = view.grabFrame();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vista.png"));
+    QVERIFY(writeViewPicture(drawn, path));
+    const QImage read(path);
+    QCOMPARE(read.size(), drawn.size());
+    QCOMPARE(read.convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
+    QVERIFY(!writeViewPicture(drawn, dir.filePath(QStringLiteral("no/such/folder/vista.png"))));
 }
 
 void TestViewerWidget::emptyViewIsBlack()
