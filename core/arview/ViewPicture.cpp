@@ -15,15 +15,6 @@
 
 namespace quorvane {
 
-namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ViewPicture", text);
-}
-
-} // namespace
-
 bool writeViewPicture(const QImage& picture, const QString& path)
 {
     if (picture.isNull())
@@ -47,16 +38,20 @@ bool saveViewPicture(ViewerWidget& view, QWidget* parent)
     const QString suggested =
         QDir(folder).filePath(QStringLiteral("Quorvane %1.png")
                                   .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"))));
+    // The texts name their context in each call, so the translation tools file them where they are looked up.
     QString path =
-        QFileDialog::getSaveFileName(parent, tr("Guardar imagen de la vista"), suggested, tr("Imágenes PNG (*.png)"));
+        QFileDialog::getSaveFileName(parent, QCoreApplication::translate("ViewPicture", "Guardar imagen de la vista"),
+                                     suggested, QCoreApplication::translate("ViewPicture", "Imágenes PNG (*.png)"));
     if (path.isEmpty())
         return false;
     if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
         path += QLatin1String(".png");
     if (!writeViewPicture(picture, path)) {
-        warnUser(parent, tr("No se pudo guardar la imagen en %1. Compruebe que la carpeta existe y que puede "
-                            "escribir en ella.")
-                             .arg(QDir::toNativeSeparators(path)));
+        warnUser(parent,
+                 QCoreApplication::translate(
+                     "ViewPicture", "No se pudo guardar la imagen en %1. Compruebe que la carpeta existe y que puede "
+                                    "escribir en ella.")
+                     .arg(QDir::toNativeSeparators(path)));
         return false;
     }
     settings->setValue(QStringLiteral("viewPictureDir"), QFileInfo(path).absolutePath());
