@@ -212,7 +212,7 @@ The referenced texture file %2 was not found</translation>
     <name>Quorvane</name>
     <message>
         <location filename="../../author/ImportBatch.cpp" line="+26"/>
-        <location filename="../../author/Quorvane.cpp" line="+31"/>
+        <location filename="../../author/Quorvane.cpp" line="+32"/>
         <location filename="../../author/QuorvaneLibrary.cpp" line="+123"/>
         <location filename="../../core/arview/Warning.cpp" line="+27"/>
         <location filename="../../core/model/Messages.h" line="+2"/>
@@ -360,7 +360,7 @@ Make sure you have write permission in the import folder.</translation>
         <translation>Quorvane Author</translation>
     </message>
     <message>
-        <location line="+145"/>
+        <location line="+147"/>
         <source>Abrir imagen</source>
         <translation>Open picture</translation>
     </message>
@@ -865,7 +865,7 @@ For off-center models, and to make sure the model rests on the marker, which is 
         <translation>View</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>Idioma</source>
         <translation>Language</translation>
     </message>
@@ -940,7 +940,17 @@ For off-center models, and to make sure the model rests on the marker, which is 
         <translation>Mirror</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+3"/>
+        <source>Guardar imagen de la vista...</source>
+        <translation>Save picture of the view...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Guarda como imagen PNG lo que se ve ahora: la cámara con los modelos y las etiquetas</source>
+        <translation>Saves what is shown now as a PNG picture: the camera picture with the models and labels</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>Estabilizar</source>
         <translation>Stabilize</translation>
     </message>
@@ -1046,6 +1056,24 @@ For off-center models, and to make sure the model rests on the marker, which is 
         <location line="+5"/>
         <source>No se obtuvo respuesta del servidor.</source>
         <translation>No answer from the server.</translation>
+    </message>
+</context>
+<context>
+    <name>ViewPicture</name>
+    <message>
+        <location filename="../../core/arview/ViewPicture.cpp" line="+43"/>
+        <source>Guardar imagen de la vista</source>
+        <translation>Save picture of the view</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Imágenes PNG (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No se pudo guardar la imagen en %1. Compruebe que la carpeta existe y que puede escribir en ella.</source>
+        <translation>The picture could not be saved to %1. Check that the folder exists and that you can write to it.</translation>
     </message>
 </context>
 <context>

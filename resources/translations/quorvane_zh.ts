@@ -212,7 +212,7 @@ No se encontró el archivo de textura referenciado %2</source>
     <name>Quorvane</name>
     <message>
         <location filename="../../author/ImportBatch.cpp" line="+26"/>
-        <location filename="../../author/Quorvane.cpp" line="+31"/>
+        <location filename="../../author/Quorvane.cpp" line="+32"/>
         <location filename="../../author/QuorvaneLibrary.cpp" line="+123"/>
         <location filename="../../core/arview/Warning.cpp" line="+27"/>
         <location filename="../../core/model/Messages.h" line="+2"/>
@@ -360,7 +360,7 @@ Asegúrese de tener permiso de escritura en el directorio de importación.</sour
         <translation>Quorvane Author</translation>
     </message>
     <message>
-        <location line="+145"/>
+        <location line="+147"/>
         <source>Abrir imagen</source>
         <translation>打开图片</translation>
     </message>
@@ -865,7 +865,7 @@ Para modelos desplazados y para asegurarse de que el modelo descansa sobre la ma
         <translation>视图</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>Idioma</source>
         <translation>语言</translation>
     </message>
@@ -940,7 +940,17 @@ Para modelos desplazados y para asegurarse de que el modelo descansa sobre la ma
         <translation>镜像</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+3"/>
+        <source>Guardar imagen de la vista...</source>
+        <translation>保存视图图片...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Guarda como imagen PNG lo que se ve ahora: la cámara con los modelos y las etiquetas</source>
+        <translation>将当前显示的内容保存为 PNG 图片：摄像头画面以及其中的模型和标签</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>Estabilizar</source>
         <translation>防抖</translation>
     </message>
@@ -1046,6 +1056,24 @@ Para modelos desplazados y para asegurarse de que el modelo descansa sobre la ma
         <location line="+5"/>
         <source>No se obtuvo respuesta del servidor.</source>
         <translation>服务器没有响应。</translation>
+    </message>
+</context>
+<context>
+    <name>ViewPicture</name>
+    <message>
+        <location filename="../../core/arview/ViewPicture.cpp" line="+43"/>
+        <source>Guardar imagen de la vista</source>
+        <translation>保存视图图片</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Imágenes PNG (*.png)</source>
+        <translation>PNG 图片 (*.png)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No se pudo guardar la imagen en %1. Compruebe que la carpeta existe y que puede escribir en ella.</source>
+        <translation>无法将图片保存到 %1。请确认该文件夹存在，并且您可以写入其中。</translation>
     </message>
 </context>
 <context>

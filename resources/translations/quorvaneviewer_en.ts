@@ -301,7 +301,7 @@ The following models of the scene are NOT valid:
         <translation>The scene %1 could not be opened completely.</translation>
     </message>
     <message>
-        <location filename="../../viewer/QuorvaneViewer.cpp" line="+214"/>
+        <location filename="../../viewer/QuorvaneViewer.cpp" line="+219"/>
         <source>Quorvane Viewer</source>
         <translation>Quorvane Viewer</translation>
     </message>
@@ -357,6 +357,11 @@ The following models of the scene are NOT valid:
         <location line="+1"/>
         <source>Suaviza el temblor del contenido y lo mantiene un instante cuando algo tapa la marca</source>
         <translation>Smooths out the shaking of the content and holds it for a moment when something covers the marker</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Guardar imagen de la vista...</source>
+        <translation>Save picture of the view...</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -419,6 +424,24 @@ the camera</translation>
         <location line="+1"/>
         <source>Esc</source>
         <translation>Esc</translation>
+    </message>
+</context>
+<context>
+    <name>ViewPicture</name>
+    <message>
+        <location filename="../../core/arview/ViewPicture.cpp" line="+43"/>
+        <source>Guardar imagen de la vista</source>
+        <translation>Save picture of the view</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Imágenes PNG (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No se pudo guardar la imagen en %1. Compruebe que la carpeta existe y que puede escribir en ella.</source>
+        <translation>The picture could not be saved to %1. Check that the folder exists and that you can write to it.</translation>
     </message>
 </context>
 <context>

@@ -301,7 +301,7 @@ Los siguientes modelos de la escena NO son válidos:
         <translation>无法完整打开场景 %1。</translation>
     </message>
     <message>
-        <location filename="../../viewer/QuorvaneViewer.cpp" line="+214"/>
+        <location filename="../../viewer/QuorvaneViewer.cpp" line="+219"/>
         <source>Quorvane Viewer</source>
         <translation>Quorvane Viewer</translation>
     </message>
@@ -357,6 +357,11 @@ Los siguientes modelos de la escena NO son válidos:
         <location line="+1"/>
         <source>Suaviza el temblor del contenido y lo mantiene un instante cuando algo tapa la marca</source>
         <translation>减轻内容的抖动，并在标记被遮挡时让内容短暂停留</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Guardar imagen de la vista...</source>
+        <translation>保存视图图片...</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -419,6 +424,24 @@ la cámara</source>
         <location line="+1"/>
         <source>Esc</source>
         <translation>Esc</translation>
+    </message>
+</context>
+<context>
+    <name>ViewPicture</name>
+    <message>
+        <location filename="../../core/arview/ViewPicture.cpp" line="+43"/>
+        <source>Guardar imagen de la vista</source>
+        <translation>保存视图图片</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Imágenes PNG (*.png)</source>
+        <translation>PNG 图片 (*.png)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No se pudo guardar la imagen en %1. Compruebe que la carpeta existe y que puede escribir en ella.</source>
+        <translation>无法将图片保存到 %1。请确认该文件夹存在，并且您可以写入其中。</translation>
     </message>
 </context>
 <context>
