@@ -129,7 +129,7 @@ void TestAuthorWindow::menusInTheirOrder()
           "-", "actionSalir"}},
         {"menuExportar", {"actionExportar_escena", "actionExportar_para_movil"}},
         {"menuEditar", {"actionDeshacer", "actionRehacer"}},
-        {"menuVer", {"actionOcultar_paneles", "actionPantalla_completa"}},
+        {"menuVer", {"actionOcultar_paneles", "actionPantalla_completa", "-", "actionGuardar_imagen"}},
         {"menuIdioma", {"actionEspanol", "actionIngles", "actionChino"}},
         {"menuSobre", {"actionEtiquetas", "actionAcerca_de_Quorvane", "-", "actionManual_de_referencia"}},
     };

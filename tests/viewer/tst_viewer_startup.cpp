@@ -215,7 +215,7 @@ void TestViewerStartup::f1ShowsTheSameDialogAgain()
     w.show();
     QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 20000);
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w, 20000)); // a loaded machine draws the first frames in software
     QVERIFY(!w.startupDialogOf());
 
     QTest::keyClick(&w, Qt::Key_F1);
@@ -230,7 +230,7 @@ void TestViewerStartup::f1ShowsTheSameDialogAgain()
     QTRY_VERIFY(!first->isVisible());
 
     w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w, 20000)); // a loaded machine draws the first frames in software
     QTest::keyClick(&w, Qt::Key_F1);
     QCOMPARE(w.startupDialogOf(), first);
     QTRY_VERIFY(first->isVisible());
