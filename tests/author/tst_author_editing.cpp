@@ -2,6 +2,7 @@
 // mark and the save question only when something changed (Cancel keeps everything), numbers typed with a
 // point or a comma in Spanish, the warning before deleting a model the scene uses, recent scenes, the
 // right-click menus and the status bar.
+#include "ActiveWindow.h"
 #include "AuthorTestUtil.h"
 #include "DialogAnswers.h"
 #include "MarcaPushButton.h"
@@ -107,8 +108,7 @@ void TestAuthorEditing::undoAndRedoFromTheMenuAndKeys()
     QVERIFY(w->markerButton(4)->toolTip().endsWith(QStringLiteral("rojo.qmd")));
 
     // The keys: Ctrl+Shift+Z and Ctrl+Y redo, Ctrl+Z undoes.
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(testutil::makeActive(w.get()));
     QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(w->markerBoard().modelFile(4), m_blue);
     QTest::keyClick(w.get(), Qt::Key_Y, Qt::ControlModifier);
@@ -207,8 +207,7 @@ void TestAuthorEditing::decimalsWithPointOrComma()
     QDoubleSpinBox* box = w->form()->doubleSpinBox_scale;
     box->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
     QVERIFY(testutil::dropModel(w->markerButton(2), m_red));
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(testutil::makeActive(w.get()));
     box->setFocus();
     box->selectAll();
     const float fitted = w->markerBoard().record(2).scale;
@@ -259,8 +258,7 @@ void TestAuthorEditing::deletingAModelTheSceneUses()
     }
     QVERIFY(QFileInfo::exists(used));
     // The Delete key in the library asks the same.
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(testutil::makeActive(w.get()));
     list->setFocus();
     DialogAnswers yes({QMessageBox::Yes});
     QTest::keyClick(list, Qt::Key_Delete);

@@ -3,6 +3,7 @@
 // Ctrl+Shift+Z take a drop back and bring it again, a double-click on content adds a label typed on the
 // keyboard, and Alt+H hides and shows the panels.
 // Runs alone: it moves the display's one pointer.
+#include "ActiveWindow.h"
 #include "AuthorTestUtil.h"
 #include "DialogAnswers.h"
 #include "Label3d.h"
@@ -103,8 +104,7 @@ void TestAuthorRealMouse::dragLabelAndHide()
     w.move(0, 0);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(testutil::makeActive(&w));
     w.setLibraryDirectories({}, lib);
     QTRY_VERIFY(!w.libraryScanRunning());
     QVERIFY(w.showPhoto(photo));

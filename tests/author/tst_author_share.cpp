@@ -401,7 +401,7 @@ void TestAuthorShare::cancelFromTheDisplay()
     setService(silent.url());
     exportarEscenaDlg dialog(testutil::emptyViewerSceneData(), nullptr);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog, 20000));
     logIn(&dialog, QStringLiteral("ana"), QStringLiteral("la clave & más"));
     QVERIFY(dialog.sessionActive());
     silent.clear();

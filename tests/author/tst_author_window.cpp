@@ -1,6 +1,7 @@
 // The main window of Quorvane Author: its first start, its menus and the order of its commands,
 // hiding the panels and full screen around the frame loop, the language and manual commands, the
 // offer of a new version, and the usage pages of a run.
+#include "ActiveWindow.h"
 #include "FrameLoop.h"
 #include "AuthorTestUtil.h"
 #include "DialogAnswers.h"
@@ -30,12 +31,7 @@ std::unique_ptr<Quorvane> shownWindow()
     if (!QTest::qWaitForWindowExposed(w.get()))
         qWarning("window not exposed");
     // Shortcuts reach the active window; on a loaded machine the X server may take more than one request.
-    bool active = false;
-    for (int attempt = 0; attempt < 4 && !active; ++attempt) {
-        w->activateWindow();
-        active = QTest::qWaitForWindowActive(w.get());
-    }
-    if (!active)
+    if (!testutil::makeActive(w.get()))
         qWarning("window not active");
     return w;
 }

@@ -1,6 +1,7 @@
 // Quorvane Viewer's start-up dialog as users meet it: the form, the buttons that hide it while their work
 // runs (the marker sheet opened with the desktop's handler, the camera choice), F1 and Esc, closing with the
 // main window, and "Mostrar al inicio" written at once and honoured by the next start.
+#include "ActiveWindow.h"
 #include "FileCamera.h"
 #include "DialogAnswers.h"
 #include "ViewerTestScenes.h"
@@ -214,8 +215,7 @@ void TestViewerStartup::f1ShowsTheSameDialogAgain()
     QSignalSpy started(&w, &QuorvaneViewer::startupFinished);
     w.show();
     QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 20000);
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 20000)); // a loaded machine draws the first frames in software
+    QVERIFY(testutil::makeActive(&w));
     QVERIFY(!w.startupDialogOf());
 
     QTest::keyClick(&w, Qt::Key_F1);
@@ -225,12 +225,11 @@ void TestViewerStartup::f1ShowsTheSameDialogAgain()
     QVERIFY(child<QPushButton>(first, "pushButton_continue")->isVisible());
     QCOMPARE(first->mainWindowOf(), &w);
 
-    QVERIFY(QTest::qWaitForWindowActive(first));
+    QVERIFY(QTest::qWaitForWindowActive(first, 20000));
     QTest::keyClick(first, Qt::Key_Escape);
     QTRY_VERIFY(!first->isVisible());
 
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w, 20000)); // a loaded machine draws the first frames in software
+    QVERIFY(testutil::makeActive(&w));
     QTest::keyClick(&w, Qt::Key_F1);
     QCOMPARE(w.startupDialogOf(), first);
     QTRY_VERIFY(first->isVisible());
@@ -287,8 +286,7 @@ void TestViewerStartup::showOnStartupIsWrittenAtOnceAndHonoured()
                  QTRY_VERIFY((w = visibleViewer()) != nullptr);
                  QTRY_VERIFY_WITH_TIMEOUT(w->trackingMode() == QuorvaneViewer::Video, 20000);
                  QVERIFY(!visibleStartupDialog());
-                 w->activateWindow();
-                 QVERIFY(QTest::qWaitForWindowActive(w));
+                 QVERIFY(testutil::makeActive(w));
                  QTest::keyClick(w, Qt::Key_F1);
                  StartupDlg* d = nullptr;
                  QTRY_VERIFY((d = visibleStartupDialog()) != nullptr);
