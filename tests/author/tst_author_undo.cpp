@@ -2,6 +2,7 @@
 // back to the exact previous markers and redo brings again; a dial turn or a held arrow is one step; a
 // scene opened starts the history afresh; the automatic scale is what "reset scale" goes back to; the
 // recent scenes list.
+#include "RecordingDisplay.h"
 #include "PictureModels.h"
 
 #include "BoardEdit.h"
@@ -19,49 +20,17 @@ using namespace quorvane;
 
 namespace {
 
-// The view as the board sees it: what it shows on each marker.
-class RecordingDisplay : public MarkerDisplay
+// The view as the board sees it: the content fits at scale 2.5 and stands 40 units up; a cleared
+// marker forgets what it showed.
+struct UndoDisplay : RecordingDisplay
 {
-public:
-    float fitScale = 2.5f;
-    std::map<int, QString> shown;
-    std::map<int, MarkerRecord> transforms;
-    std::map<int, QList<Label>> labels;
-
-    bool showContent(int n, const QString& contentFile) override
+    UndoDisplay()
     {
-        shown[n] = contentFile;
-        return true;
+        fitScale = 2.5f;
+        hasStandingOffset = true;
+        offset = {0, 0, 40};
+        forgetOnClear = true;
     }
-    void clearMarker(int n) override
-    {
-        shown.erase(n);
-        transforms.erase(n);
-        labels.erase(n);
-    }
-    void clearAll() override
-    {
-        shown.clear();
-        transforms.clear();
-        labels.clear();
-    }
-    void showTransform(int n, const MarkerRecord& record) override { transforms[n] = record; }
-    void showLabels(int n, const QList<Label>& l) override { labels[n] = l; }
-    void showSelection(int) override {}
-    float fittingScale(int, float) const override { return fitScale; }
-    bool standingOffset(int, std::array<float, 3>* o) const override
-    {
-        *o = {0, 0, 40};
-        return true;
-    }
-    void applyMarker(int n, const QString& contentFile, const MarkerRecord& record) override
-    {
-        if (!contentFile.isEmpty())
-            showContent(n, contentFile);
-        labels[n] = record.labels;
-        transforms[n] = record;
-    }
-    bool showsContent(int n) const override { return shown.count(n) > 0; }
 };
 
 Label label(const QString& text)
@@ -81,7 +50,7 @@ struct Snapshot
     std::map<int, float> shownScale;
     std::map<int, int> shownLabels;
 
-    explicit Snapshot(const MarkerBoard& b, const RecordingDisplay& d)
+    explicit Snapshot(const MarkerBoard& b, const UndoDisplay& d)
         : scene(b.scene()), contents(b.contentFiles()), shown(d.shown)
     {
         // The display's transform and labels of the markers showing content.
@@ -149,7 +118,7 @@ private slots:
 
 private:
     // Marker 2 with the red model, turned, moved and labelled; marker 7 with the blue one; no history.
-    void prepare(MarkerBoard& board, RecordingDisplay& display);
+    void prepare(MarkerBoard& board, UndoDisplay& display);
 
     QTemporaryDir m_tmp;
     QString m_red, m_blue, m_green;
@@ -165,7 +134,7 @@ void TestAuthorUndo::initTestCase()
     QVERIFY(!m_red.isEmpty() && !m_blue.isEmpty() && !m_green.isEmpty());
 }
 
-void TestAuthorUndo::prepare(MarkerBoard& board, RecordingDisplay& display)
+void TestAuthorUndo::prepare(MarkerBoard& board, UndoDisplay& display)
 {
     board.setDisplay(&display);
     QVERIFY(board.associate(2, m_red));
@@ -218,7 +187,7 @@ void TestAuthorUndo::eachChangeIsOneStep_data()
     row(
         "fit to marker",
         [](MarkerBoard& b) {
-            static_cast<RecordingDisplay*>(b.display())->fitScale = 9.0f;
+            static_cast<UndoDisplay*>(b.display())->fitScale = 9.0f;
             b.fitToMarker(2);
         },
         "escalado automático");
@@ -249,7 +218,7 @@ void TestAuthorUndo::eachChangeIsOneStep()
     QFETCH(Op, op);
     QFETCH(QString, undoText);
     MarkerBoard board;
-    RecordingDisplay display;
+    UndoDisplay display;
     prepare(board, display);
     op(board);
     // takeLabels: the view changed its labels itself; the display here stands for it.
@@ -263,7 +232,7 @@ void TestAuthorUndo::eachChangeIsOneStep()
 
     history->undo();
     MarkerBoard fresh;
-    RecordingDisplay freshDisplay;
+    UndoDisplay freshDisplay;
     prepare(fresh, freshDisplay);
     if (QByteArray(QTest::currentDataTag()) == "reset scale")
         fresh.setScale(2, 63.0f);
@@ -282,7 +251,7 @@ void TestAuthorUndo::eachChangeIsOneStep()
 void TestAuthorUndo::aGestureIsOneStep()
 {
     MarkerBoard board;
-    RecordingDisplay display;
+    UndoDisplay display;
     prepare(board, display);
     const MarkerRecord start = board.record(2);
     QUndoStack* history = board.history();
@@ -327,7 +296,7 @@ void TestAuthorUndo::aGestureIsOneStep()
 void TestAuthorUndo::nothingChangedIsNoStep()
 {
     MarkerBoard board;
-    RecordingDisplay display;
+    UndoDisplay display;
     prepare(board, display);
     QUndoStack* history = board.history();
     board.setRotation(2, board.record(2).rotation);
@@ -352,7 +321,7 @@ void TestAuthorUndo::nothingChangedIsNoStep()
 void TestAuthorUndo::savedAndOpenedScenes()
 {
     MarkerBoard board;
-    RecordingDisplay display;
+    UndoDisplay display;
     prepare(board, display);
     QUndoStack* history = board.history();
     board.setRotation(2, {1, 1, 1});
@@ -383,7 +352,7 @@ void TestAuthorUndo::savedAndOpenedScenes()
 void TestAuthorUndo::resetScaleGoesBackToTheFittedScale()
 {
     MarkerBoard board;
-    RecordingDisplay display;
+    UndoDisplay display;
     display.fitScale = 63.0f;
     board.setDisplay(&display);
     QVERIFY(board.associate(3, m_red));
@@ -402,7 +371,7 @@ void TestAuthorUndo::resetScaleGoesBackToTheFittedScale()
 void TestAuthorUndo::markersUsingAModel()
 {
     MarkerBoard board;
-    RecordingDisplay display;
+    UndoDisplay display;
     prepare(board, display);
     QVERIFY(board.associate(11, m_red));
     QCOMPARE(board.markersUsing(m_red), (QList<int>{2, 11}));
